@@ -1,0 +1,26 @@
+// Five straight bands through 3150 mV (0 %), 3450 (10), 3750 (40), 4050 (70)
+// and 4100 (100): a lithium cell's discharge curve, flat in the middle.
+
+#include "curve.h"
+
+int MainsCompensated(int vol, int acLine)
+{
+    if (acLine != 0)
+        vol -= MAINS_COMPENSATION_MV;
+    return vol;
+}
+
+int VolToPer(int vol)
+{
+    if (vol > 4100)
+        return 100;
+    if (vol > 4050)
+        return 70 + (int)((double)(vol - 4050) * 0.6);
+    if (vol > 3750)
+        return 40 + (vol - 3750) / 10;
+    if (vol > 3450)
+        return 10 + (vol - 3450) / 10;
+    if (vol > 3150)
+        return (vol - 3150) / 30;
+    return 0;
+}

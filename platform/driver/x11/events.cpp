@@ -1,0 +1,158 @@
+// The wait for the next event, and what X reports turned into the layer's
+// events. One poll() on the display and the signal pipe, with the deadline
+// as its timeout, is the only place the driver sleeps.
+#include <poll.h>
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "x11_driver_impl.h"
+
+namespace plat::x11 {
+
+namespace {
+
+constexpr std::array<std::pair<KeySym, Key>, 6> kKeys{{
+    {XK_Return, Key::Enter},
+    {XK_KP_Enter, Key::Enter},
+    {XK_Escape, Key::Escape},
+    {XK_Up, Key::Up},
+    {XK_Down, Key::Down},
+    {XK_space, Key::Space},
+}};
+
+Key key_of(const XKeyEvent &event) {
+    KeySym sym = XLookupKeysym(const_cast<XKeyEvent *>(&event), 0);
+    for (auto [x, key] : kKeys)
+        if (x == sym) return key;
+    return Key::None;
+}
+
+// Events that tell of another client's window coming up or moving in the stack.
+bool is_restack(int type) {
+    return type == MapNotify || type == ConfigureNotify || type == CirculateNotify || type == ReparentNotify;
+}
+
+}  // namespace
+
+bool X11Driver::wait_event(Millis deadline, Event &out) {
+    Display *d = display();
+    for (;;) {
+        if (signals_->drain()) {
+            Event close;
+            close.kind = Event::Kind::Close;
+            pending_.push_back(close);
+        }
+        read_x_events();
+        if (!pending_.empty()) {
+            out = pending_.front();
+            pending_.pop_front();
+            return true;
+        }
+        Millis left = deadline - now();
+        if (left <= 0) return false;
+        // A round trip since the last read may have queued events that
+        // poll() would not see on the socket.
+        if (XQLength(d) > 0) continue;
+        XFlush(d);
+        std::array<pollfd, 2> fds{{{connection_->fd(), POLLIN, 0}, {signals_->fd(), POLLIN, 0}}};
+        int timeout = deadline == kForever ? -1 : static_cast<int>(std::min<Millis>(left, INT_MAX));
+        if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) {
+            std::fprintf(stderr, "voltrim: display '%s': waiting for events failed: %s\n",
+                         connection_->name().c_str(), std::strerror(errno));
+            return false;
+        }
+    }
+}
+
+void X11Driver::read_x_events() {
+    Display *d = display();
+    others_restacked_ = false;
+    while (XPending(d) > 0) {
+        XEvent event;
+        XNextEvent(d, &event);
+        translate(event);
+    }
+    // Once for all that came together: each check is a round trip, and a
+    // burst of restacks needs only one answer.
+    if (others_restacked_ && !band_.empty()) keep_band_on_top();
+}
+
+NativeId X11Driver::key_target(Window event_window) const {
+    if (grab_) return grab_;
+    return ours(event_window) ? event_window : 0;
+}
+
+bool X11Driver::pointer_target(const XEvent &event, Window event_window, Point &pos, NativeId &window) const {
+    int x = 0, y = 0, x_root = 0, y_root = 0;
+    if (event.type == MotionNotify) {
+        x = event.xmotion.x, y = event.xmotion.y, x_root = event.xmotion.x_root, y_root = event.xmotion.y_root;
+    } else {
+        x = event.xbutton.x, y = event.xbutton.y, x_root = event.xbutton.x_root, y_root = event.xbutton.y_root;
+    }
+    if (ours(event_window)) {
+        window = event_window;
+        pos = {x, y};
+        return true;
+    }
+    // Under a grab a tap elsewhere comes to the grab window; outside it the
+    // position may be negative.
+    if (!grab_) return false;
+    const Rect &r = windows_.at(grab_).rect;
+    window = grab_;
+    pos = {x_root - r.left, y_root - r.top};
+    return true;
+}
+
+void X11Driver::translate(const XEvent &event) {
+    Window w = event.xany.window;
+    Event out;
+    switch (event.type) {
+    case kExposeEvent:
+        if (!ours(w)) return;
+        out.kind = Event::Kind::Expose;
+        out.window = w;
+        out.area = Rect::of({event.xexpose.x, event.xexpose.y}, {event.xexpose.width, event.xexpose.height});
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+        if (event.xbutton.button != Button1) return;
+        if (!pointer_target(event, w, out.pos, out.window)) return;
+        out.kind = event.type == ButtonPress ? Event::Kind::ButtonDown : Event::Kind::ButtonUp;
+        break;
+    case MotionNotify:
+        if (!pointer_target(event, w, out.pos, out.window)) return;
+        out.kind = Event::Kind::Motion;
+        break;
+    case KeyPress:
+        out.key = key_of(event.xkey);
+        if (out.key == Key::None) return;
+        out.kind = Event::Kind::KeyDown;
+        out.window = key_target(w);
+        break;
+    default:
+        if (event.type == ConfigureNotify && event.xconfigure.window == connection_->root()) {
+            Size size{event.xconfigure.width, event.xconfigure.height};
+            if (size == screen_) return;
+            screen_ = size;
+            out.kind = Event::Kind::ScreenChanged;
+            out.size = size;
+            break;
+        }
+        // SubstructureNotify events name the child in a field of their own.
+        if (is_restack(event.type)) {
+            Window child = event.type == ConfigureNotify   ? event.xconfigure.window
+                           : event.type == MapNotify       ? event.xmap.window
+                           : event.type == CirculateNotify ? event.xcirculate.window
+                                                           : event.xreparent.window;
+            if (!ours(child)) others_restacked_ = true;
+        }
+        return;
+    }
+    pending_.push_back(out);
+}
+
+}  // namespace plat::x11

@@ -1,0 +1,65 @@
+// Other programs' top-level windows: the shell's indicator, or a running
+// copy of the program. Any of them may be gone by the next request, so
+// every request runs under an ErrorTrap.
+#include "text_encoding.h"
+#include "window_query.h"
+#include "x11_driver_impl.h"
+
+namespace plat::x11 {
+
+std::optional<ForeignId> X11Driver::find_foreign(const std::u16string &class_name, const std::u16string *title) {
+    Display *d = display();
+    const std::string want_class = utf8_from_utf16(class_name);
+    const std::optional<std::string> want_title = title ? std::optional(utf8_from_utf16(*title)) : std::nullopt;
+    ErrorTrap trap(d);
+    std::vector<Window> stack = children_of(d, connection_->root());
+    // Topmost first, as a person would see them.
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        if (ours(*it)) continue;
+        Window client = client_of(*connection_, *it);
+        if (ours(client) || class_of(d, client) != want_class) continue;
+        if (want_title && name_of(*connection_, client) != *want_title) continue;
+        return client;
+    }
+    return std::nullopt;
+}
+
+void X11Driver::show_foreign(ForeignId id, bool visible) {
+    Display *d = display();
+    Window w = static_cast<Window>(id);
+    if (ours(w)) return;
+    ErrorTrap trap(d);
+    if (visible) {
+        XMapRaised(d, w);
+        return;
+    }
+    // A managed window unmapped by itself would only be iconified by the
+    // window manager; withdrawing takes it off the screen.
+    auto parent = parent_of(d, w);
+    if (!parent) return;
+    if (*parent != connection_->root() || has_property(d, w, connection_->atoms().wm_state))
+        XWithdrawWindow(d, w, connection_->screen());
+    else
+        XUnmapWindow(d, w);
+}
+
+void X11Driver::restack_foreign(ForeignId id, ZPlace place) {
+    Display *d = display();
+    Window w = static_cast<Window>(id);
+    if (ours(w)) return;
+    ErrorTrap trap(d);
+    Window top = toplevel_of(d, connection_->root(), w);
+    if (place == ZPlace::Top || place == ZPlace::TopMost)
+        XRaiseWindow(d, top);
+    else
+        XLowerWindow(d, top);
+}
+
+bool X11Driver::foreign_exists(ForeignId id) {
+    Display *d = display();
+    ErrorTrap trap(d);
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(d, static_cast<Window>(id), &attributes) != 0 && !trap.failed();
+}
+
+}  // namespace plat::x11

@@ -1,0 +1,110 @@
+// Our top-most band: top-most windows stay above every ordinary window, ours
+// or another program's. X has no such band, so the driver keeps it: it
+// raises the band again when someone else's window comes above it.
+#include "window_query.h"
+#include "x11_driver_impl.h"
+
+namespace plat::x11 {
+
+void X11Driver::restack_window(NativeId id, ZPlace place) {
+    NativeWindow *w = find(id);
+    if (!w) return;
+    switch (place) {
+    case ZPlace::TopMost:
+        set_topmost(*w, true);
+        break;
+    case ZPlace::Top:
+        if (w->topmost)
+            set_topmost(*w, true);
+        else
+            place_below_band(*w);
+        break;
+    case ZPlace::NoTopMost:
+        // An ordinary window stays where it is; a top-most one leaves the
+        // band for the top of the ordinary windows.
+        if (w->topmost) {
+            set_topmost(*w, false);
+            place_below_band(*w);
+        }
+        break;
+    case ZPlace::Bottom:
+        if (w->topmost) set_topmost(*w, false);
+        XLowerWindow(display(), w->xid);
+        break;
+    }
+}
+
+void X11Driver::set_topmost(NativeWindow &w, bool topmost) {
+    Display *d = display();
+    const Atoms &atoms = connection_->atoms();
+    std::erase(band_, w.xid);
+    w.topmost = topmost;
+    if (!topmost) {
+        XDeleteProperty(d, w.xid, atoms.net_wm_state);
+        return;
+    }
+    // The mark tells other clients that keep a band of their own not to
+    // raise above this window, so two of them never take turns.
+    unsigned long above = atoms.net_wm_state_above;
+    XChangeProperty(d, w.xid, atoms.net_wm_state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char *>(&above), 1);
+    band_.push_back(w.xid);
+    XRaiseWindow(d, w.xid);
+    cover_streak_ = 0;
+}
+
+void X11Driver::place_below_band(NativeWindow &w) {
+    if (band_.empty()) {
+        XRaiseWindow(display(), w.xid);
+        return;
+    }
+    XWindowChanges changes{};
+    changes.sibling = band_.front();
+    changes.stack_mode = Below;
+    XConfigureWindow(display(), w.xid, CWSibling | CWStackMode, &changes);
+}
+
+Window X11Driver::band_cover() {
+    Display *d = display();
+    ErrorTrap trap(d);
+    std::vector<Window> stack = children_of(d, connection_->root());
+    auto lowest = std::find_if(stack.begin(), stack.end(), [this](Window x) {
+        auto it = windows_.find(x);
+        return it != windows_.end() && it->second.topmost && it->second.visible;
+    });
+    if (lowest == stack.end()) return 0;
+    for (auto it = lowest + 1; it != stack.end(); ++it) {
+        if (auto mine = windows_.find(*it); mine != windows_.end()) {
+            if (!mine->second.topmost && mine->second.visible) return *it;
+            continue;
+        }
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(d, *it, &attributes) || attributes.map_state != IsViewable) continue;
+        // Another program's popups and top-most windows share the band.
+        if (attributes.override_redirect) continue;
+        if (wants_above(*connection_, *it) || wants_above(*connection_, client_of(*connection_, *it))) continue;
+        return *it;
+    }
+    return 0;
+}
+
+void X11Driver::keep_band_on_top() {
+    Window cover = band_cover();
+    if (!cover) {
+        cover_streak_ = 0;
+        return;
+    }
+    // A client that raises itself whenever it is covered would take turns
+    // with us for ever; after a few rounds it may stay until the program
+    // next asks for the top.
+    cover_streak_ = cover == last_cover_ ? cover_streak_ + 1 : 1;
+    last_cover_ = cover;
+    if (cover_streak_ <= kMaxCoverStreak) raise_band();
+}
+
+void X11Driver::raise_band() {
+    for (Window xid : band_)
+        if (windows_[xid].visible) XRaiseWindow(display(), xid);
+}
+
+}  // namespace plat::x11

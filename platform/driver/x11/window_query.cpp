@@ -1,0 +1,110 @@
+#include "window_query.h"
+
+#include "text_encoding.h"
+
+namespace plat::x11 {
+
+namespace {
+
+// Frames nest the client a level or two deep; further is not a frame.
+constexpr int kFrameDepth = 4;
+
+struct Property {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned char *data = nullptr;
+    ~Property() {
+        if (data) XFree(data);
+    }
+};
+
+bool read_property(Display *display, Window w, Atom property, Atom type, Property &out) {
+    unsigned long after = 0;
+    int status = XGetWindowProperty(display, w, property, 0, 1 << 16, False, type, &out.type, &out.format, &out.count,
+                                    &after, &out.data);
+    return status == Success && out.type != 0 && (type == AnyPropertyType || out.type == type);
+}
+
+Window find_wm_state(Display *display, Atom wm_state, Window w, int depth) {
+    if (has_property(display, w, wm_state)) return w;
+    if (depth == 0) return 0;
+    for (Window child : children_of(display, w))
+        if (Window found = find_wm_state(display, wm_state, child, depth - 1)) return found;
+    return 0;
+}
+
+}  // namespace
+
+std::vector<Window> children_of(Display *display, Window w) {
+    Window root = 0, parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    std::vector<Window> out;
+    if (XQueryTree(display, w, &root, &parent, &children, &count)) out.assign(children, children + count);
+    if (children) XFree(children);
+    return out;
+}
+
+std::optional<Window> parent_of(Display *display, Window w) {
+    Window root = 0, parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, w, &root, &parent, &children, &count)) return std::nullopt;
+    if (children) XFree(children);
+    return parent;
+}
+
+Window toplevel_of(Display *display, Window root, Window w) {
+    for (int depth = 0; depth <= kFrameDepth; ++depth) {
+        auto parent = parent_of(display, w);
+        if (!parent || *parent == root || *parent == 0) return w;
+        w = *parent;
+    }
+    return w;
+}
+
+bool has_property(Display *display, Window w, Atom property) {
+    Property p;
+    return read_property(display, w, property, AnyPropertyType, p);
+}
+
+Window client_of(const Connection &connection, Window toplevel) {
+    Window client = find_wm_state(connection.display(), connection.atoms().wm_state, toplevel, kFrameDepth);
+    return client ? client : toplevel;
+}
+
+std::optional<std::string> class_of(Display *display, Window w) {
+    XClassHint hint{};
+    if (!XGetClassHint(display, w, &hint)) return std::nullopt;
+    std::optional<std::string> out;
+    if (hint.res_class) out = hint.res_class;
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return out;
+}
+
+std::string name_of(const Connection &connection, Window w) {
+    Display *display = connection.display();
+    const Atoms &atoms = connection.atoms();
+    if (Property p; read_property(display, w, atoms.net_wm_name, atoms.utf8_string, p) && p.format == 8)
+        return std::string(reinterpret_cast<char *>(p.data), p.count);
+    Property p;
+    if (!read_property(display, w, XA_WM_NAME, AnyPropertyType, p) || p.format != 8) return {};
+    std::string bytes(reinterpret_cast<char *>(p.data), p.count);
+    if (p.type == XA_STRING) return utf8_from_latin1(bytes);
+    // UTF8_STRING as it is; COMPOUND_TEXT that is plain ASCII reads the same.
+    return bytes;
+}
+
+bool wants_above(const Connection &connection, Window w) {
+    Property p;
+    if (!read_property(connection.display(), w, connection.atoms().net_wm_state, XA_ATOM, p) || p.format != 32)
+        return false;
+    const auto *states = reinterpret_cast<const unsigned long *>(p.data);  // format 32 arrives as longs
+    for (unsigned long i = 0; i < p.count; ++i)
+        if (states[i] == connection.atoms().net_wm_state_above) return true;
+    return false;
+}
+
+}  // namespace plat::x11

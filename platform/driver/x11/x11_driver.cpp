@@ -1,0 +1,212 @@
+#include "x11_driver.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+
+#include "text_encoding.h"
+#include "x11_driver_impl.h"
+
+namespace plat {
+
+std::unique_ptr<Driver> make_x11_driver(const std::string &display_name, std::string &error) {
+    auto connection = x11::Connection::open(display_name, error);
+    if (!connection) return nullptr;
+    auto signals = x11::SignalPipe::open(error);
+    if (!signals) {
+        error = "display '" + connection->name() + "': " + error;
+        return nullptr;
+    }
+    return std::make_unique<x11::X11Driver>(std::move(connection), std::move(signals));
+}
+
+}  // namespace plat
+
+namespace plat::x11 {
+
+namespace {
+
+constexpr long kWindowEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | KeyPressMask;
+constexpr long kRootEvents = SubstructureNotifyMask | StructureNotifyMask;
+
+// X refuses windows without area; the layer may ask for one while it sizes.
+unsigned int side(int length) { return static_cast<unsigned int>(std::max(1, length)); }
+
+void set_string_property(Display *display, Window w, Atom property, Atom type, const std::string &value) {
+    XChangeProperty(display, w, property, type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(value.data()), static_cast<int>(value.size()));
+}
+
+}  // namespace
+
+X11Driver::X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals)
+    : connection_(std::move(connection)), signals_(std::move(signals)) {
+    Display *d = display();
+    XSelectInput(d, connection_->root(), kRootEvents);
+    screen_ = {DisplayWidth(d, connection_->screen()), DisplayHeight(d, connection_->screen())};
+    gc_ = XCreateGC(d, connection_->root(), 0, nullptr);
+}
+
+X11Driver::~X11Driver() {
+    Display *d = display();
+    if (grab_) release_pointer();
+    for (auto &[xid, w] : windows_) XDestroyWindow(d, xid);
+    windows_.clear();
+    XFreeGC(d, gc_);
+    XSync(d, False);
+}
+
+NativeWindow *X11Driver::find(NativeId id) {
+    auto it = windows_.find(static_cast<Window>(id));
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+NativeId X11Driver::create_window(const NativeWindowDesc &desc) {
+    Display *d = display();
+    const Rect &r = desc.rect;
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixmap = kNone;  // the layer paints every exposed pixel; no flash of a background
+    attributes.event_mask = kWindowEvents;
+    Window xid = XCreateWindow(d, connection_->root(), r.left, r.top, side(r.width()), side(r.height()), 0,
+                               CopyFromParent, InputOutput, CopyFromParent,
+                               CWOverrideRedirect | CWBackPixmap | CWEventMask, &attributes);
+
+    std::string class_name = utf8_from_utf16(desc.class_name);
+    XClassHint hint{class_name.data(), class_name.data()};
+    XSetClassHint(d, xid, &hint);
+
+    const Atoms &atoms = connection_->atoms();
+    std::string title = utf8_from_utf16(desc.title);
+    set_string_property(d, xid, atoms.net_wm_name, atoms.utf8_string, title);
+    if (auto latin1 = latin1_from_utf16(desc.title))
+        set_string_property(d, xid, XA_WM_NAME, XA_STRING, *latin1);
+    else
+        set_string_property(d, xid, XA_WM_NAME, atoms.utf8_string, title);
+
+    NativeWindow &w = windows_[xid];
+    w.xid = xid;
+    w.rect = r;
+    // A new window starts on top of everything; an ordinary one belongs
+    // under our top-most band.
+    if (desc.topmost)
+        set_topmost(w, true);
+    else
+        place_below_band(w);
+    return xid;
+}
+
+void X11Driver::destroy_window(NativeId id) {
+    NativeWindow *w = find(id);
+    if (!w) return;
+    if (grab_ == w->xid) release_pointer();
+    std::erase(band_, w->xid);
+    XDestroyWindow(display(), w->xid);
+    std::erase_if(pending_, [id](const Event &e) { return e.window == id; });
+    windows_.erase(w->xid);
+}
+
+void X11Driver::show_window(NativeId id, bool visible) {
+    NativeWindow *w = find(id);
+    if (!w || w->visible == visible) return;
+    w->visible = visible;
+    if (!visible) {
+        XUnmapWindow(display(), w->xid);
+        return;
+    }
+    XMapWindow(display(), w->xid);
+    // Others may have stacked above the band while this one was hidden.
+    if (w->topmost && band_cover()) raise_band();
+    // A grab asked for while hidden: X grants it only on a viewable window.
+    if (grab_ == w->xid) grab_pointer(id);
+}
+
+void X11Driver::move_window(NativeId id, const Rect &rect) {
+    NativeWindow *w = find(id);
+    if (!w) return;
+    w->rect = rect;
+    XMoveResizeWindow(display(), w->xid, rect.left, rect.top, side(rect.width()), side(rect.height()));
+}
+
+void X11Driver::present(NativeId id, const Surface &pixels, const Rect &dirty) {
+    NativeWindow *w = find(id);
+    if (!w) return;
+    Rect area = dirty.empty() ? pixels.bounds() : dirty.intersected(pixels.bounds());
+    if (area.empty()) return;
+
+    XImage &image = w->image;
+    if (image.width != pixels.width() || image.height != pixels.height()) {
+        image = XImage{};
+        image.width = pixels.width();
+        image.height = pixels.height();
+        image.format = ZPixmap;
+        image.byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+        image.bitmap_unit = 32;
+        image.bitmap_bit_order = image.byte_order;
+        image.bitmap_pad = 32;
+        image.depth = connection_->depth();
+        image.bytes_per_line = pixels.width() * 4;
+        image.bits_per_pixel = 32;
+        Visual *visual = DefaultVisual(display(), connection_->screen());
+        image.red_mask = visual->red_mask;
+        image.green_mask = visual->green_mask;
+        image.blue_mask = visual->blue_mask;
+        if (!XInitImage(&image)) {
+            std::fprintf(stderr, "voltrim: display '%s': cannot describe a %dx%d image for window 0x%lx\n",
+                         connection_->name().c_str(), pixels.width(), pixels.height(), w->xid);
+            image = XImage{};
+            return;
+        }
+        w->converted.clear();
+    }
+
+    const PixelFormat &format = connection_->format();
+    if (format.native()) {
+        // XPutImage only reads the buffer and is done with it on return.
+        image.data = reinterpret_cast<char *>(const_cast<Pixel *>(pixels.pixels().data()));
+    } else {
+        w->converted.resize(pixels.pixels().size());
+        for (int y = area.top; y < area.bottom; ++y) {
+            const Pixel *src = pixels.row(y);
+            uint32_t *dst = w->converted.data() + static_cast<size_t>(y) * static_cast<size_t>(pixels.width());
+            for (int x = area.left; x < area.right; ++x) dst[x] = format.convert(src[x]);
+        }
+        image.data = reinterpret_cast<char *>(w->converted.data());
+    }
+    XPutImage(display(), w->xid, gc_, &image, area.left, area.top, area.left, area.top,
+              static_cast<unsigned int>(area.width()), static_cast<unsigned int>(area.height()));
+    image.data = nullptr;
+}
+
+void X11Driver::grab_pointer(NativeId id) {
+    NativeWindow *w = find(id);
+    if (!w) return;
+    grab_ = w->xid;
+    if (!w->visible) return;  // granted when it is shown
+    Display *d = display();
+    constexpr unsigned int kGrabEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    int pointer = XGrabPointer(d, w->xid, True, kGrabEvents, GrabModeAsync, GrabModeAsync, kNone, kNone, CurrentTime);
+    int keyboard = XGrabKeyboard(d, w->xid, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (pointer != GrabSuccess || keyboard != GrabSuccess)
+        std::fprintf(stderr,
+                     "voltrim: display '%s': another client holds the %s; taps and keys outside the window are lost\n",
+                     connection_->name().c_str(), pointer != GrabSuccess ? "pointer" : "keyboard");
+}
+
+void X11Driver::release_pointer() {
+    if (!grab_) return;
+    grab_ = 0;
+    XUngrabPointer(display(), CurrentTime);
+    XUngrabKeyboard(display(), CurrentTime);
+    XFlush(display());
+}
+
+Millis X11Driver::now() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<Millis>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+}  // namespace plat::x11

@@ -1,0 +1,30 @@
+// The X11 display driver: the layer's windows as real windows on an X display.
+//
+// Implemented:
+//  [x] Override-redirect top-level windows on the default screen, mapped only
+//      when shown; WM_CLASS, WM_NAME and _NET_WM_NAME from class and title.
+//  [x] Presenting a window's pixels with XPutImage on 24- and 32-bit TrueColor
+//      visuals (converted only when the visual's channel masks differ).
+//  [x] A top-most band that stays above other clients' ordinary windows; the
+//      band is marked with _NET_WM_STATE_ABOVE so two such clients don't fight.
+//  [x] Other programs' top-level windows found by WM_CLASS and name, also
+//      inside a window manager's frame; shown, hidden, raised, lowered.
+//  [x] Expose, button 1, motion, the keys Enter, Escape, Up, Down and Space;
+//      a pointer and keyboard grab for modal menus; screen size changes.
+//  [x] SIGTERM, SIGINT and SIGHUP as a Close event for every window.
+//  [x] A lost display connection ends the process with a message (code 1).
+//  [ ] Other mouse buttons, text input, multiple screens, other visuals.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "driver/driver.h"
+
+namespace plat {
+
+// Connects to `display_name` (empty: $DISPLAY). On failure returns nullptr
+// and `error` says which display it tried and why.
+[[nodiscard]] std::unique_ptr<Driver> make_x11_driver(const std::string &display_name, std::string &error);
+
+}  // namespace plat

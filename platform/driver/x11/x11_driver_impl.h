@@ -1,0 +1,83 @@
+// The X11 driver's state and the seam it implements; its parts live in
+// x11_driver.cpp (windows, pixels), stacking.cpp, foreign.cpp and events.cpp.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "connection.h"
+#include "driver/driver.h"
+#include "signal_pipe.h"
+
+namespace plat::x11 {
+
+struct NativeWindow {
+    Window xid = 0;
+    Rect rect;
+    bool visible = false;
+    bool topmost = false;
+    // Described once for the surface size last presented; `data` is set
+    // before each put, to the surface itself or to `converted`.
+    XImage image{};
+    std::vector<uint32_t> converted;
+};
+
+class X11Driver final : public Driver {
+public:
+    X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals);
+    ~X11Driver() override;
+
+    Size screen_size() override { return screen_; }
+
+    NativeId create_window(const NativeWindowDesc &desc) override;
+    void destroy_window(NativeId id) override;
+    void show_window(NativeId id, bool visible) override;
+    void move_window(NativeId id, const Rect &rect) override;
+    void restack_window(NativeId id, ZPlace place) override;
+    void present(NativeId id, const Surface &pixels, const Rect &dirty) override;
+    void grab_pointer(NativeId id) override;
+    void release_pointer() override;
+
+    std::optional<ForeignId> find_foreign(const std::u16string &class_name, const std::u16string *title) override;
+    void show_foreign(ForeignId id, bool visible) override;
+    void restack_foreign(ForeignId id, ZPlace place) override;
+    bool foreign_exists(ForeignId id) override;
+
+    Millis now() override;
+    bool wait_event(Millis deadline, Event &out) override;
+
+private:
+    NativeWindow *find(NativeId id);
+    bool ours(Window w) const { return windows_.count(w) != 0; }
+    Display *display() const { return connection_->display(); }
+
+    // stacking.cpp
+    void set_topmost(NativeWindow &w, bool topmost);
+    void place_below_band(NativeWindow &w);
+    // The first window above the band that should be under it, or 0.
+    Window band_cover();
+    void raise_band();
+    void keep_band_on_top();
+
+    // events.cpp
+    void read_x_events();
+    void translate(const XEvent &event);
+    NativeId key_target(Window event_window) const;
+    bool pointer_target(const XEvent &event, Window event_window, Point &pos, NativeId &window) const;
+
+    std::unique_ptr<Connection> connection_;
+    std::unique_ptr<SignalPipe> signals_;
+    GC gc_;
+    std::map<Window, NativeWindow> windows_;
+    std::vector<Window> band_;  // our top-most windows, lowest first
+    Window grab_ = 0;
+    Size screen_;
+    std::deque<Event> pending_;
+    bool others_restacked_ = false;
+    static constexpr int kMaxCoverStreak = 4;
+    Window last_cover_ = 0;
+    int cover_streak_ = 0;
+};
+
+}  // namespace plat::x11

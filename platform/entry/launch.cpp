@@ -1,0 +1,76 @@
+#include "entry/launch.h"
+
+#include <cstdio>
+
+#include "core/context.h"
+#include "driver/headless/device.h"
+#include "driver/headless/free_run.h"
+#include "entry/settings.h"
+#include "gdi/png.h"
+#include "power/sysfs.h"
+#include "power/trace.h"
+#include "res/resources.h"
+#ifdef VOLTRIM_HAVE_X11
+#include "driver/x11/x11_driver.h"
+#endif
+
+namespace plat {
+
+namespace {
+
+char16_t empty_command_line[1] = {0};
+
+int fail(const std::string &message) {
+    std::fprintf(stderr, "voltrim: %s\n", message.c_str());
+    return 1;
+}
+
+int run(Driver &driver, std::unique_ptr<PowerSource> power, WinMainFunction entry) {
+    Context context(driver);
+    context.set_power(std::move(power));
+    context.set_resources(program_resources());
+    ContextScope scope(context);
+    return entry(context.module(), nullptr, empty_command_line, SW_SHOW);
+}
+
+int run_headless(const Settings &s, std::unique_ptr<PowerSource> power, WinMainFunction entry) {
+    headless::Device device({s.screen, s.indicator});
+    headless::FreeRun director(s.run_for, [&] {
+        std::string error;
+        const Surface screen = device.screenshot();
+        if (write_png(s.screenshot, screen, screen.bounds(), s.scale, error))
+            std::fprintf(stderr, "voltrim: virtual device screenshot after %lld s: %s\n",
+                         static_cast<long long>(s.run_for / 1000), s.screenshot.c_str());
+        else
+            std::fprintf(stderr, "voltrim: %s\n", error.c_str());
+    });
+    headless::HeadlessDriver driver(device, director);
+    return run(driver, std::move(power), entry);
+}
+
+}  // namespace
+
+int launch(WinMainFunction entry) {
+    std::string error;
+    const auto settings = read_settings(error);
+    if (!settings) return fail(error);
+
+    std::unique_ptr<PowerSource> power;
+    if (!settings->power_trace.empty()) {
+        power = load_trace(settings->power_trace, error);
+        if (!power) return fail("VOLTRIM_POWER_TRACE: " + error);
+    } else {
+        power = std::make_unique<SysfsSource>(settings->power_root);
+    }
+
+    if (settings->driver == "headless") return run_headless(*settings, std::move(power), entry);
+#ifdef VOLTRIM_HAVE_X11
+    auto driver = make_x11_driver("", error);
+    if (!driver) return fail(error);
+    return run(*driver, std::move(power), entry);
+#else
+    return fail("VOLTRIM_DRIVER=x11: this build has no X11 driver");
+#endif
+}
+
+}  // namespace plat

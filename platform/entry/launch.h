@@ -1,0 +1,13 @@
+// Process entry: sets the layer up from its settings and runs the program.
+#pragma once
+
+#include <windows.h>
+
+namespace plat {
+
+using WinMainFunction = int(WINAPI *)(HINSTANCE, HINSTANCE, LPWSTR, int);
+
+// The process's exit code: the program's, or 1 when the layer could not start.
+int launch(WinMainFunction entry);
+
+}  // namespace plat

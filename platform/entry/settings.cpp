@@ -1,0 +1,76 @@
+#include "entry/settings.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace plat {
+
+namespace {
+
+const char *env(const char *name) {
+    const char *v = std::getenv(name);
+    return (v && *v) ? v : nullptr;
+}
+
+bool parse_int(const char *s, long lo, long hi, long &out) {
+    char *end = nullptr;
+    errno = 0;
+    const long v = std::strtol(s, &end, 10);
+    if (errno || end == s || *end || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool parse_size(const char *s, Size &out) {
+    const char *x = std::strchr(s, 'x');
+    if (!x) return false;
+    const std::string w(s, x);
+    long width, height;
+    if (!parse_int(w.c_str(), 1, 16384, width) || !parse_int(x + 1, 1, 16384, height)) return false;
+    out = {static_cast<int>(width), static_cast<int>(height)};
+    return true;
+}
+
+std::string bad(const char *name, const char *value, const char *expected) {
+    return std::string(name) + "=" + value + ": expected " + expected;
+}
+
+}  // namespace
+
+std::optional<Settings> read_settings(std::string &error) {
+    Settings s;
+#ifdef VOLTRIM_HAVE_X11
+    s.driver = env("DISPLAY") ? "x11" : "headless";
+#else
+    s.driver = "headless";
+#endif
+    if (const char *v = env("VOLTRIM_DRIVER")) {
+        s.driver = v;
+        if (s.driver != "x11" && s.driver != "headless") return error = bad("VOLTRIM_DRIVER", v, "x11 or headless"), std::nullopt;
+    }
+    if (const char *v = env("VOLTRIM_POWER_TRACE")) s.power_trace = v;
+    if (const char *v = env("VOLTRIM_POWER_ROOT")) s.power_root = v;
+    if (const char *v = env("VOLTRIM_SCREEN"); v && !parse_size(v, s.screen))
+        return error = bad("VOLTRIM_SCREEN", v, "WIDTHxHEIGHT, e.g. 240x320"), std::nullopt;
+    if (const char *v = env("VOLTRIM_INDICATOR")) {
+        long on;
+        if (!parse_int(v, 0, 1, on)) return error = bad("VOLTRIM_INDICATOR", v, "0 or 1"), std::nullopt;
+        s.indicator = on == 1;
+    }
+    if (const char *v = env("VOLTRIM_RUN_FOR")) {
+        long seconds;
+        if (!parse_int(v, 0, 10L * 365 * 86400, seconds))
+            return error = bad("VOLTRIM_RUN_FOR", v, "whole seconds of virtual time"), std::nullopt;
+        s.run_for = seconds * 1000;
+    }
+    if (const char *v = env("VOLTRIM_SCREENSHOT")) s.screenshot = v;
+    if (const char *v = env("VOLTRIM_SCREENSHOT_SCALE")) {
+        long scale;
+        if (!parse_int(v, 1, 16, scale)) return error = bad("VOLTRIM_SCREENSHOT_SCALE", v, "1 to 16"), std::nullopt;
+        s.scale = static_cast<int>(scale);
+    }
+    return s;
+}
+
+}  // namespace plat

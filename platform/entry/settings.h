@@ -1,0 +1,27 @@
+// The layer's own settings, from environment variables (the program itself
+// takes none). Each is documented in the README.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/geometry.h"
+#include "driver/driver.h"
+
+namespace plat {
+
+struct Settings {
+    std::string driver;           // VOLTRIM_DRIVER: "x11" or "headless"
+    std::string power_trace;      // VOLTRIM_POWER_TRACE: replay this trace file
+    std::string power_root = "/sys/class/power_supply";  // VOLTRIM_POWER_ROOT
+    Size screen{240, 320};        // VOLTRIM_SCREEN, headless
+    bool indicator = true;        // VOLTRIM_INDICATOR, headless
+    Millis run_for = 10'000;      // VOLTRIM_RUN_FOR (seconds), headless
+    std::string screenshot = "voltrim-screen.png";  // VOLTRIM_SCREENSHOT, headless
+    int scale = 2;                // VOLTRIM_SCREENSHOT_SCALE, headless
+};
+
+// Reads the settings; on a bad value says which setting and why.
+std::optional<Settings> read_settings(std::string &error);
+
+}  // namespace plat

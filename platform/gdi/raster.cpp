@@ -1,0 +1,117 @@
+#include "gdi/raster.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace plat {
+
+namespace {
+
+constexpr Pixel kColourBits = 0xFFFFFF;
+
+// The part of `area` that may be drawn: inside the clip and the surface.
+Rect drawable(const Surface &s, const Rect &area, const Rect &clip) {
+    return area.intersected(clip).intersected(s.bounds());
+}
+
+}  // namespace
+
+Pixel mix(int rop2, Pixel pen, Pixel dst) {
+    const Pixel p = pen & kColourBits;
+    const Pixel d = dst & kColourBits;
+    Pixel r;
+    switch (rop2) {
+    case 1: r = 0; break;             // R2_BLACK
+    case 2: r = ~(p | d); break;      // R2_NOTMERGEPEN
+    case 3: r = ~p & d; break;        // R2_MASKNOTPEN
+    case 4: r = ~p; break;            // R2_NOTCOPYPEN
+    case 5: r = p & ~d; break;        // R2_MASKPENNOT
+    case 6: r = ~d; break;            // R2_NOT
+    case 7: r = p ^ d; break;         // R2_XORPEN
+    case 8: r = ~(p & d); break;      // R2_NOTMASKPEN
+    case 9: r = p & d; break;         // R2_MASKPEN
+    case 10: r = ~(p ^ d); break;     // R2_NOTXORPEN
+    case 11: r = d; break;            // R2_NOP
+    case 12: r = ~p | d; break;       // R2_MERGENOTPEN
+    case 14: r = p | ~d; break;       // R2_MERGEPENNOT
+    case 15: r = p | d; break;        // R2_MERGEPEN
+    case 16: r = kColourBits; break;  // R2_WHITE
+    default: r = p; break;            // R2_COPYPEN and anything unknown
+    }
+    return r & kColourBits;
+}
+
+Pixel nearest_mono(Pixel colour) {
+    const uint32_t r = (colour >> 16) & 0xFF, g = (colour >> 8) & 0xFF, b = colour & 0xFF;
+    // Scaled by 1000 to stay in integers; 127.5 is the midpoint of the range.
+    return r * 299 + g * 587 + b * 114 >= 127500 ? kWhite : kBlack;
+}
+
+void fill_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, int rop2) {
+    const Rect r = drawable(dst, area, clip);
+    if (r.empty()) return;
+    const bool mono = dst.monochrome();
+    const Pixel pen = mono ? nearest_mono(colour) : colour & kColourBits;
+    for (int y = r.top; y < r.bottom; ++y) {
+        Pixel *row = dst.row(y);
+        for (int x = r.left; x < r.right; ++x) {
+            const Pixel m = mix(rop2, pen, row[x]);
+            // Both operands black or white give black or white; the snap only
+            // guards against a stray value already on the surface.
+            row[x] = mono ? nearest_mono(m) : m;
+        }
+    }
+}
+
+void frame_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, int rop2) {
+    if (area.empty()) return;
+    const int l = area.left, t = area.top, r = area.right, b = area.bottom;
+    fill_rect(dst, {l, t, r, t + 1}, clip, colour, rop2);
+    if (b - 1 > t) fill_rect(dst, {l, b - 1, r, b}, clip, colour, rop2);
+    if (b - 2 > t) {
+        fill_rect(dst, {l, t + 1, l + 1, b - 1}, clip, colour, rop2);
+        if (r - 1 > l) fill_rect(dst, {r - 1, t + 1, r, b - 1}, clip, colour, rop2);
+    }
+}
+
+void blit(Surface &dst, Point at, const Rect &clip, const Surface &src, const Rect &src_rect, Pixel text,
+          Pixel bk) {
+    if (&dst == &src) {
+        // Overlapping copies read from a snapshot so no pixel is read after
+        // it has been written.
+        const Surface snapshot = src;
+        blit(dst, at, clip, snapshot, src_rect, text, bk);
+        return;
+    }
+    const Rect from = src_rect.intersected(src.bounds());
+    if (from.empty()) return;
+
+    // Offsets in 64 bits: hostile positions must not overflow, and anything
+    // beyond int range lies outside every surface anyway.
+    const int64_t dx = int64_t{at.x} - src_rect.left;
+    const int64_t dy = int64_t{at.y} - src_rect.top;
+    const Rect limit = clip.intersected(dst.bounds());
+    if (limit.empty()) return;
+    const int64_t left = std::max<int64_t>(from.left + dx, limit.left);
+    const int64_t top = std::max<int64_t>(from.top + dy, limit.top);
+    const int64_t right = std::min<int64_t>(from.right + dx, limit.right);
+    const int64_t bottom = std::min<int64_t>(from.bottom + dy, limit.bottom);
+    if (right <= left || bottom <= top) return;
+
+    const bool to_mono = dst.monochrome() && !src.monochrome();
+    const bool to_colour = !dst.monochrome() && src.monochrome();
+    const Pixel fore = text & kColourBits, back = bk & kColourBits;
+    for (int64_t y = top; y < bottom; ++y) {
+        const Pixel *in = src.row(static_cast<int>(y - dy));
+        Pixel *out = dst.row(static_cast<int>(y));
+        for (int64_t x = left; x < right; ++x) {
+            const Pixel p = in[x - dx];
+            Pixel q = p;
+            if (to_colour) q = p == kWhite ? back : fore;
+            else if (to_mono) q = (p & kColourBits) == back ? kWhite : kBlack;
+            out[x] = q;
+        }
+    }
+}
+
+}  // namespace plat

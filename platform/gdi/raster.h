@@ -1,0 +1,36 @@
+// Pixel operations behind the drawing calls: the binary raster mixes, filled
+// and outlined rectangles, and copies between surfaces. Pure functions on
+// Surface; the handle table and device contexts live elsewhere.
+#pragma once
+
+#include "core/geometry.h"
+#include "gdi/surface.h"
+
+namespace plat {
+
+// The sixteen binary mixes, R2_BLACK (1) to R2_WHITE (16), bitwise on the 24
+// colour bits. An unknown op draws as R2_COPYPEN, the device's default.
+Pixel mix(int rop2, Pixel pen, Pixel dst);
+
+// The nearest of black and white by luminance (ITU-R BT.601 weights): the
+// colour a pen or brush has when it draws on a monochrome surface.
+Pixel nearest_mono(Pixel colour);
+
+// Mixes `colour` into every pixel of `area` (half-open) that is also inside
+// `clip` and the surface. On a monochrome surface the colour is first taken
+// to nearest_mono, so the surface stays black and white.
+void fill_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, int rop2);
+
+// The same for the outermost pixels of `area` only: what a pen one pixel wide
+// draws for Rectangle. Each pixel is mixed once, even where sides meet.
+void frame_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, int rop2);
+
+// Copies `src_rect` of `src` to `dst` with its top-left at `at`, clipped to
+// the source, `clip` and the destination. A monochrome source drawn on
+// colour takes `text` for black and `bk` for white; a colour source drawn on
+// monochrome gives white where it equals `bk` and black elsewhere. Copies
+// within one surface may overlap.
+void blit(Surface &dst, Point at, const Rect &clip, const Surface &src, const Rect &src_rect, Pixel text,
+          Pixel bk);
+
+}  // namespace plat

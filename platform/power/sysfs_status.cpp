@@ -1,0 +1,87 @@
+#include "power/sysfs_status.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "power/status_record.h"
+
+namespace plat {
+
+namespace {
+
+bool is_system_battery(const SupplyValues &v) {
+    return v.type == SupplyType::Battery && !v.device_scope && v.present.value_or(1) != 0;
+}
+
+const SupplyValues *first_battery(std::span<const NamedSupply> supplies) {
+    const NamedSupply *best = nullptr;
+    for (const NamedSupply &s : supplies)
+        if (is_system_battery(*s.values) && (!best || s.name < best->name)) best = &s;
+    return best ? best->values : nullptr;
+}
+
+BYTE line_status(std::span<const NamedSupply> supplies, const SupplyValues *battery) {
+    bool reported = false;
+    for (const NamedSupply &s : supplies) {
+        const SupplyValues &v = *s.values;
+        if (v.type != SupplyType::External || v.device_scope || !v.online) continue;
+        if (*v.online > 0) return AC_LINE_ONLINE;
+        reported = true;
+    }
+    if (reported) return AC_LINE_OFFLINE;
+    if (!battery || !battery->status) return AC_LINE_UNKNOWN;
+    return *battery->status == ChargeStatus::Discharging ? AC_LINE_OFFLINE : AC_LINE_ONLINE;
+}
+
+BYTE battery_flag(const SupplyValues &b) {
+    if (!b.capacity && !b.status) return BATTERY_FLAG_UNKNOWN;
+    BYTE flag = 0;
+    if (b.capacity) {
+        const int64_t c = std::clamp<int64_t>(*b.capacity, 0, 100);
+        if (c > 66)
+            flag = BATTERY_FLAG_HIGH;
+        else if (c < 5)
+            flag = BATTERY_FLAG_CRITICAL;
+        else if (c < 33)
+            flag = BATTERY_FLAG_LOW;
+    }
+    if (b.status == ChargeStatus::Charging) flag |= BATTERY_FLAG_CHARGING;
+    return flag;
+}
+
+DWORD millivolts(const std::optional<int64_t> &uv) {
+    if (!uv || *uv < 0 || *uv / 1000 > std::numeric_limits<DWORD>::max()) return 0;
+    return static_cast<DWORD>(*uv / 1000);
+}
+
+// A signed value in the record's unsigned field, bit for bit; 0 when it does
+// not fit in 32 bits.
+DWORD signed_field(const std::optional<int64_t> &v, int64_t divisor) {
+    if (!v) return 0;
+    const int64_t x = *v / divisor;
+    if (x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max()) return 0;
+    return static_cast<DWORD>(static_cast<int32_t>(x));
+}
+
+}  // namespace
+
+SYSTEM_POWER_STATUS_EX2 status_of(std::span<const NamedSupply> supplies) {
+    SYSTEM_POWER_STATUS_EX2 s = unknown_status();
+    const SupplyValues *battery = first_battery(supplies);
+    s.ACLineStatus = line_status(supplies, battery);
+    if (!battery) {
+        s.BatteryFlag = BATTERY_FLAG_NO_BATTERY;
+        return s;
+    }
+    const SupplyValues &b = *battery;
+    s.BatteryFlag = battery_flag(b);
+    if (b.capacity) s.BatteryLifePercent = static_cast<BYTE>(std::clamp<int64_t>(*b.capacity, 0, 100));
+    s.BatteryVoltage = millivolts(b.voltage_now);
+    if (s.BatteryVoltage == 0) s.BatteryVoltage = millivolts(b.voltage_avg);
+    s.BatteryCurrent = signed_field(b.current_now, 1000);
+    s.BatteryTemperature = signed_field(b.temp, 1);
+    if (b.chemistry) s.BatteryChemistry = *b.chemistry;
+    return s;
+}
+
+}  // namespace plat

@@ -1,0 +1,103 @@
+#include "power/sysfs_values.h"
+
+#include <charconv>
+
+#include "power/status_record.h"
+
+namespace plat {
+
+const PropName kPropNames[kPropCount] = {
+    {"type", "TYPE"},
+    {"scope", "SCOPE"},
+    {"present", "PRESENT"},
+    {"online", "ONLINE"},
+    {"status", "STATUS"},
+    {"capacity", "CAPACITY"},
+    {"voltage_now", "VOLTAGE_NOW"},
+    {"voltage_avg", "VOLTAGE_AVG"},
+    {"temp", "TEMP"},
+    {"current_now", "CURRENT_NOW"},
+    {"technology", "TECHNOLOGY"},
+};
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!s.empty() && space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && space(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::optional<int64_t> number(std::string_view s) {
+    int64_t v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<SupplyType> supply_type(std::string_view s) {
+    if (s == "Battery") return SupplyType::Battery;
+    // USB comes in many variants over the kernel's history (USB_DCP, USB_C,
+    // USB_PD, USB_HVDCP...): all of them are a charger cable.
+    if (s == "Mains" || s == "Wireless" || s.starts_with("USB")) return SupplyType::External;
+    if (s.empty()) return std::nullopt;
+    return SupplyType::Other;
+}
+
+std::optional<ChargeStatus> charge_status(std::string_view s) {
+    if (s == "Charging") return ChargeStatus::Charging;
+    if (s == "Discharging") return ChargeStatus::Discharging;
+    if (s == "Not charging") return ChargeStatus::NotCharging;
+    if (s == "Full") return ChargeStatus::Full;
+    return std::nullopt;
+}
+
+std::optional<uint8_t> chemistry(std::string_view s) {
+    if (s == "Li-ion") return kChemistryLiIon;
+    if (s == "Li-poly") return kChemistryLiPoly;
+    if (s == "NiMH") return kChemistryNiMH;
+    if (s == "NiCd") return kChemistryNiCd;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void SupplyValues::set(Prop p, std::string_view text) {
+    const std::string_view v = trim(text);
+    switch (p) {
+    case Prop::Type: type = supply_type(v); break;
+    case Prop::Scope: device_scope = v == "Device"; break;
+    case Prop::Present: present = number(v); break;
+    case Prop::Online: online = number(v); break;
+    case Prop::Status: status = charge_status(v); break;
+    case Prop::Capacity: capacity = number(v); break;
+    case Prop::VoltageNow: voltage_now = number(v); break;
+    case Prop::VoltageAvg: voltage_avg = number(v); break;
+    case Prop::Temp: temp = number(v); break;
+    case Prop::CurrentNow: current_now = number(v); break;
+    case Prop::Technology: chemistry = plat::chemistry(v); break;
+    }
+}
+
+bool parse_uevent(std::string_view text, SupplyValues &out) {
+    constexpr std::string_view kPrefix = "POWER_SUPPLY_";
+    bool named = false;
+    while (!text.empty()) {
+        const size_t nl = text.find('\n');
+        if (nl == std::string_view::npos) break;  // cut off: its value may be too
+        std::string_view line = text.substr(0, nl);
+        text.remove_prefix(nl + 1);
+        if (!line.starts_with(kPrefix)) continue;
+        line.remove_prefix(kPrefix.size());
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view key = line.substr(0, eq);
+        if (key == "NAME") named = true;
+        for (int i = 0; i < kPropCount; ++i)
+            if (key == kPropNames[i].key) out.set(static_cast<Prop>(i), line.substr(eq + 1));
+    }
+    return named;
+}
+
+}  // namespace plat

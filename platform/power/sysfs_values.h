@@ -1,0 +1,51 @@
+// What one power supply of Linux's power-supply class reports, parsed from
+// its `uevent` or its attribute files (kernel ABI: sysfs-class-power).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace plat {
+
+// The attributes the layer reads, in one table for both forms they come in:
+// an attribute file `voltage_now`, or a line POWER_SUPPLY_VOLTAGE_NOW=... of
+// the supply's uevent.
+enum class Prop : uint8_t {
+    Type, Scope, Present, Online, Status, Capacity,
+    VoltageNow, VoltageAvg, Temp, CurrentNow, Technology,
+};
+constexpr int kPropCount = 11;
+
+struct PropName {
+    const char *file;   // attribute file in the supply's folder
+    const char *key;    // uevent key after POWER_SUPPLY_
+};
+extern const PropName kPropNames[kPropCount];
+
+enum class SupplyType : uint8_t { Battery, External, Other };  // External: Mains, USB*, Wireless
+enum class ChargeStatus : uint8_t { Charging, Discharging, NotCharging, Full };
+
+// Absent means missing, unreadable or not understood: the kernel leaves out
+// what a driver cannot tell, and garbage tells nothing either.
+struct SupplyValues {
+    std::optional<SupplyType> type;
+    bool device_scope = false;            // scope Device: a peripheral's own battery
+    std::optional<int64_t> present;
+    std::optional<int64_t> online;
+    std::optional<ChargeStatus> status;   // Unknown counts as absent
+    std::optional<int64_t> capacity;      // percent
+    std::optional<int64_t> voltage_now;   // µV
+    std::optional<int64_t> voltage_avg;   // µV
+    std::optional<int64_t> temp;          // tenths of a degree Celsius
+    std::optional<int64_t> current_now;   // µA
+    std::optional<uint8_t> chemistry;     // BatteryChemistry code
+
+    void set(Prop p, std::string_view text);
+};
+
+// Takes every POWER_SUPPLY_ line it knows; false when the text is not a
+// power supply's uevent at all (no POWER_SUPPLY_NAME line).
+bool parse_uevent(std::string_view text, SupplyValues &out);
+
+}  // namespace plat

@@ -1,0 +1,172 @@
+// The message loop's side of the queue: what GetMessageW returns, in order
+// of priority, and how the driver's events become messages.
+
+#include <windows.h>
+
+#include "user/user.h"
+
+using namespace plat;
+
+namespace {
+
+bool matches(const MSG &m, HWND filter, UINT lo, UINT hi) {
+    if (filter && m.hwnd != filter) return false;
+    return (lo == 0 && hi == 0) || (m.message >= lo && m.message <= hi);
+}
+
+bool take_matching(std::deque<MSG> &q, MSG &out, HWND filter, UINT lo, UINT hi) {
+    for (auto it = q.begin(); it != q.end(); ++it)
+        if (matches(*it, filter, lo, hi)) {
+            out = *it;
+            q.erase(it);
+            return true;
+        }
+    return false;
+}
+
+MSG make(HWND h, UINT message, WPARAM wp, LPARAM lp, Context &c) {
+    MSG m{};
+    m.hwnd = h;
+    m.message = message;
+    m.wParam = wp;
+    m.lParam = lp;
+    m.time = static_cast<DWORD>(c.driver().now());
+    return m;
+}
+
+UINT key_code(Key k) {
+    switch (k) {
+    case Key::Enter: return VK_RETURN;
+    case Key::Escape: return VK_ESCAPE;
+    case Key::Up: return VK_UP;
+    case Key::Down: return VK_DOWN;
+    case Key::Space: return VK_SPACE;
+    case Key::None: break;
+    }
+    return 0;
+}
+
+// Keys go to the window shown last among those that take the focus.
+Window *key_target(Context &c) {
+    Window *best = nullptr;
+    c.windows().each([&](Window &w) {
+        if (w.foreign || !w.visible || (w.ex_style & WS_EX_NOACTIVATE)) return;
+        if (!best || w.shown_serial > best->shown_serial) best = &w;
+    });
+    return best;
+}
+
+bool find_paint(Context &c, MSG &out, HWND filter, UINT lo, UINT hi) {
+    bool found = false;
+    c.windows().each([&](Window &w) {
+        if (found || w.foreign || !w.visible || w.update.empty()) return;
+        out = make(w.handle, WM_PAINT, 0, 0, c);
+        found = matches(out, filter, lo, hi);
+    });
+    return found;
+}
+
+}  // namespace
+
+namespace plat {
+
+void take_event(Context &c, const Event &ev) {
+    Window *w = ev.window ? c.windows().find_native(ev.window) : nullptr;
+    switch (ev.kind) {
+    case Event::Kind::ButtonDown:
+    case Event::Kind::ButtonUp:
+    case Event::Kind::Motion: {
+        if (!w) return;
+        static constexpr UINT messages[] = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE};
+        const UINT message = messages[static_cast<int>(ev.kind)];
+        const Point client{ev.pos.x - w->client_origin().x, ev.pos.y - w->client_origin().y};
+        c.queue().post_input(make(w->handle, message, message == WM_LBUTTONDOWN ? 1 : 0, point_lparam(client), c));
+        return;
+    }
+    case Event::Kind::KeyDown:
+        if (!w) w = key_target(c);
+        if (w && key_code(ev.key)) c.queue().post_input(make(w->handle, WM_KEYDOWN, key_code(ev.key), 1, c));
+        return;
+    case Event::Kind::Expose:
+        if (!w) return;
+        w->unpresented = w->unpresented.united(ev.area.intersected(w->surface.bounds()));
+        invalidate(*w, ev.area.translated(-w->client_origin().x, -w->client_origin().y), true);
+        return;
+    case Event::Kind::ScreenChanged:
+        return;  // metrics are read from the driver as they are asked for
+    case Event::Kind::Close:
+        // A close from outside goes to every window as a polite request.
+        for (HWND h : c.windows().handles()) {
+            Window *each = c.windows().find(h);
+            if (each->foreign || each->destroying || (ev.window && each != w)) continue;
+            c.queue().post(make(h, WM_CLOSE, 0, 0, c));
+        }
+        return;
+    }
+}
+
+}  // namespace plat
+
+BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+    if (!lpMsg) return -1;
+    Context &c = Context::current();
+    MessageQueue &q = c.queue();
+    Event ev;
+    for (;;) {
+        while (c.driver().wait_event(c.driver().now(), ev)) take_event(c, ev);
+
+        if (take_matching(q.posted(), *lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax)) return TRUE;
+        int code;
+        if (q.take_quit(code)) {
+            *lpMsg = make(nullptr, WM_QUIT, static_cast<WPARAM>(code), 0, c);
+            return FALSE;
+        }
+        if (take_matching(q.input(), *lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax)) return TRUE;
+        if (find_paint(c, *lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax)) return TRUE;
+        if (auto due = c.timers().take_due(c.driver().now())) {
+            *lpMsg = make(due->window, WM_TIMER, due->id, 0, c);
+            return TRUE;
+        }
+
+        present_pending(c);
+        if (c.driver().wait_event(c.timers().next_deadline(), ev)) take_event(c, ev);
+    }
+}
+
+BOOL WINAPI TranslateMessage(const MSG *lpMsg) { return lpMsg && lpMsg->message == WM_KEYDOWN; }
+
+LRESULT WINAPI DispatchMessageW(const MSG *lpMsg) {
+    if (!lpMsg) return 0;
+    Context &c = Context::current();
+    Window *w = c.windows().find(lpMsg->hwnd);
+    if (!w || w->foreign) return 0;
+    c.observer().dispatching(*lpMsg);
+    return send_message(*w, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+}
+
+BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    Context &c = Context::current();
+    if (hWnd) {
+        Window *w = c.windows().find(hWnd);
+        if (!w || w->foreign) return FALSE;
+    }
+    c.queue().post(make(hWnd, Msg, wParam, lParam, c));
+    return TRUE;
+}
+
+void WINAPI PostQuitMessage(int nExitCode) { Context::current().queue().post_quit(nExitCode); }
+
+DWORD WINAPI GetTickCount(void) { return static_cast<DWORD>(Context::current().driver().now()); }
+
+UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
+    (void)lpTimerFunc;  // messages only: nothing here uses timer procedures
+    Context &c = Context::current();
+    Window *w = c.windows().find(hWnd);
+    if (!w || w->foreign) return 0;
+    c.timers().set(hWnd, nIDEvent, uElapse, c.driver().now());
+    return nIDEvent ? nIDEvent : 1;
+}
+
+BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
+    return Context::current().timers().kill(hWnd, uIDEvent) ? TRUE : FALSE;
+}

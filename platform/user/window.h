@@ -1,0 +1,52 @@
+// A window as the layer keeps it: one of ours, with its pixels, or a
+// top-level window of another program that the driver found for us.
+#pragma once
+
+#include <string>
+
+#include <windows.h>
+
+#include "core/geometry.h"
+#include "driver/driver.h"
+#include "gdi/surface.h"
+
+namespace plat {
+
+struct WindowClass {
+    std::u16string name;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    HBRUSH background = nullptr;
+    HINSTANCE instance = nullptr;
+    ATOM atom = 0;
+};
+
+struct Window {
+    HWND handle = nullptr;
+    bool foreign = false;
+    ForeignId foreign_id = 0;
+
+    // Ours only from here on.
+    NativeId native = 0;
+    const WindowClass *cls = nullptr;
+    std::u16string title;
+    DWORD style = 0;
+    DWORD ex_style = 0;
+    Rect rect;  // outer edge, screen coordinates
+    bool visible = false;
+    bool topmost = false;
+    bool destroying = false;
+    uint64_t shown_serial = 0;  // which was shown last: keys go there
+
+    Rect update;  // client coordinates; empty when valid
+    bool erase = false;
+    Surface surface;  // the whole outer area, edge included
+    Rect unpresented;  // outer coordinates of pixels the driver has not seen
+
+    // The raised edge takes 2 px on every side.
+    int edge() const { return (ex_style & WS_EX_WINDOWEDGE) ? 2 : 0; }
+    Rect client_rect() const { return {0, 0, rect.width() - 2 * edge(), rect.height() - 2 * edge()}; }
+    Point client_origin() const { return {edge(), edge()}; }  // in outer coordinates
+};
+
+}  // namespace plat

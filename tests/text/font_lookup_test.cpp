@@ -1,0 +1,151 @@
+// Finding the face: the VOLTRIM_FONT override, falling back to fontconfig,
+// and what happens with no face at all. Each case runs in its own process, so
+// the environment it sets is in force at the font's first use.
+#include "text/font.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using plat::Font;
+using plat::kWhite;
+using plat::Surface;
+
+const std::string kOutput = VOLTRIM_TEST_OUTPUT_DIR;
+const std::string kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+size_t count_of(const std::string &haystack, const std::string &needle) {
+    size_t n = 0;
+    for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+    return n;
+}
+
+// Puts the two settings back so cases run together in one process do not
+// leak into each other.
+class FontLookup : public testing::Test {
+protected:
+    void SetUp() override {
+        for (auto &[name, saved] : saved_) {
+            const char *v = std::getenv(name);
+            if (v) saved = v;
+        }
+    }
+    void TearDown() override {
+        for (auto &[name, saved] : saved_) {
+            if (saved) setenv(name, saved->c_str(), 1);
+            else unsetenv(name);
+        }
+    }
+    static std::string write_file(const std::string &name, const std::string &text) {
+        const std::string path = kOutput + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+private:
+    std::pair<const char *, std::optional<std::string>> saved_[2] = {{"VOLTRIM_FONT", {}}, {"FONTCONFIG_FILE", {}}};
+};
+
+TEST_F(FontLookup, ConstructionLoadsNothing) {
+    setenv("VOLTRIM_FONT", (kOutput + "/no-such-font.ttf").c_str(), 1);
+    testing::internal::CaptureStderr();
+    Font font(12);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the face was looked up at construction";
+    testing::internal::CaptureStderr();
+    font.measure(u"x");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("VOLTRIM_FONT"), std::string::npos)
+        << "the first measure did not load";
+}
+
+TEST_F(FontLookup, OverrideNamesTheFaceToUse) {
+    if (access(kMono.c_str(), R_OK) != 0) GTEST_SKIP() << kMono << " is not installed";
+    setenv("VOLTRIM_FONT", kMono.c_str(), 1);
+    testing::internal::CaptureStderr();
+    Font font(12);
+    EXPECT_GT(font.measure(u"iii"), 0);
+    EXPECT_EQ(font.measure(u"iii"), font.measure(u"WWW")) << "not the monospaced face it was given";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+struct BadOverride {
+    const char *name;
+    const char *file;      // under the output folder
+    const char *contents;  // null: do not create it
+    const char *reason;
+};
+
+void PrintTo(const BadOverride &b, std::ostream *os) { *os << b.name; }
+
+class FontBadOverride : public FontLookup, public testing::WithParamInterface<BadOverride> {};
+
+TEST_P(FontBadOverride, FallsBackToTheSystemFaceAndSaysSoOnce) {
+    const BadOverride &b = GetParam();
+    const std::string path = b.contents ? write_file(b.file, b.contents) : kOutput + "/" + b.file;
+    setenv("VOLTRIM_FONT", path.c_str(), 1);
+    testing::internal::CaptureStderr();
+    Font font(12);
+    EXPECT_TRUE(font.available());
+    EXPECT_GT(font.measure(u"About"), 0);
+    Surface s(60, 20, false, kWhite);
+    font.draw(s, {0, 0}, s.bounds(), u"About", 0);
+    Font(12).available();  // even a second font of the same size adds nothing of its own making
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count_of(err, "voltrim:"), 2u) << err;  // one per font, none per call
+    EXPECT_NE(err.find("VOLTRIM_FONT=" + path), std::string::npos) << err;
+    EXPECT_NE(err.find(b.reason), std::string::npos) << err;
+    EXPECT_NE(err.find("instead"), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FontBadOverride,
+    testing::Values(BadOverride{"missing_file", "no-such-font.ttf", nullptr, "No such file"},
+                    BadOverride{"not_a_font", "not-a-font.ttf", "plain text\n", "unknown file format"}),
+    [](const testing::TestParamInfo<BadOverride> &info) { return std::string(info.param.name); });
+
+// No override that works and a fontconfig that knows no fonts: the layer
+// keeps running, draws no text and says why, once.
+TEST_F(FontLookup, NoFontAtAllDrawsNothing) {
+    const std::string config = write_file("no-fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    setenv("FONTCONFIG_FILE", config.c_str(), 1);
+    setenv("VOLTRIM_FONT", (kOutput + "/no-such-font.ttf").c_str(), 1);
+
+    testing::internal::CaptureStderr();
+    Font font(12);
+    EXPECT_FALSE(font.available());
+    EXPECT_EQ(font.measure(u"About"), 0);
+    Surface s(60, 20, false, kWhite);
+    EXPECT_EQ(font.draw(s, {0, 0}, s.bounds(), u"About", 0), 0);
+    EXPECT_FALSE(font.available());
+    // The line box keeps a size, so a menu of such lines can still be tapped.
+    EXPECT_EQ(font.line_height(), 12);
+    EXPECT_GT(font.ascent(), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    for (auto p : s.pixels()) ASSERT_EQ(p, kWhite);
+    EXPECT_EQ(count_of(err, "voltrim:"), 1u) << err;
+    EXPECT_NE(err.find("VOLTRIM_FONT=" + kOutput + "/no-such-font.ttf"), std::string::npos) << err;
+    EXPECT_NE(err.find("fontconfig"), std::string::npos) << err;
+}
+
+class FontBadSize : public testing::TestWithParam<int> {};
+
+TEST_P(FontBadSize, IsRefusedOnceWithTheSizeNamed) {
+    testing::internal::CaptureStderr();
+    Font font(GetParam());
+    EXPECT_FALSE(font.available());
+    EXPECT_EQ(font.measure(u"About"), 0);
+    EXPECT_GE(font.line_height(), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count_of(err, "voltrim:"), 1u) << err;
+    EXPECT_NE(err.find(std::to_string(GetParam()) + " px"), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FontBadSize, testing::Values(0, -3, 5000));
+
+}  // namespace

@@ -1,0 +1,89 @@
+// Windows on the virtual device: frames, stacking, and what uncovering does.
+
+#include <gtest/gtest.h>
+
+#include "probe.h"
+
+using probe::Seen;
+using Seq = std::vector<Seen>;
+using plat::Rect;
+
+TEST(Windows, UncoveringAWindowMakesItRepaintWithErase) {
+    probe::Run r;
+    auto &device = r.session.device();
+    const uint64_t cover = device.add_shell_window(u"Cover", u"", Rect{0, 0, 30, 30});
+    r.session.settle();
+    EXPECT_TRUE(probe::seen.empty());
+    device.show_window(cover, false);
+    r.session.settle();
+    EXPECT_EQ(probe::seen, (Seq{{WM_PAINT, 0}, {WM_ERASEBKGND, 0}}));
+}
+
+TEST(Windows, RaisedEdgeLeavesTheClientTwoPixelsIn) {
+    probe::Run r;
+    r.program([] {
+        HWND w = CreateWindowExW(WS_EX_WINDOWEDGE, u"Probe", u"", WS_POPUP, 100, 50, 46, 24, nullptr, nullptr,
+                                 nullptr, nullptr);
+        RECT client;
+        EXPECT_TRUE(GetClientRect(w, &client));
+        EXPECT_EQ(client.right - client.left, 42);
+        EXPECT_EQ(client.bottom - client.top, 20);
+        POINT p{0, 0};
+        ClientToScreen(w, &p);
+        EXPECT_EQ(p.x, 102);
+        EXPECT_EQ(p.y, 52);
+        return 0;
+    });
+}
+
+TEST(Windows, TopMostBandStaysAboveLaterWindows) {
+    probe::Run r;
+    auto &device = r.session.device();
+    HWND high = r.program([] {
+        HWND w = CreateWindowExW(WS_EX_TOPMOST, u"Probe", u"high", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr,
+                                 nullptr, nullptr, nullptr);
+        CreateWindowExW(0, u"Probe", u"low", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
+        return w;
+    });
+    const std::u16string high_title = u"high", low_title = u"low";
+    const auto *hi = device.find(u"Probe", &high_title);
+    const auto *lo = device.find(u"Probe", &low_title);
+    ASSERT_TRUE(hi && lo);
+    EXPECT_TRUE(device.is_above(hi->id, lo->id));
+    r.program([&] { return SetWindowPos(high, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); });
+    EXPECT_FALSE(hi->topmost);
+    r.program([&] { return SetWindowPos(high, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); });
+    EXPECT_TRUE(device.is_above(lo->id, hi->id));
+}
+
+TEST(Windows, FindsOtherProgramsWindowsByClassAndTitle) {
+    probe::Run r;
+    auto &device = r.session.device();
+    const uint64_t id = device.add_shell_window(u"Other", u"named", Rect{0, 0, 5, 5});
+    r.program([&] {
+        HWND any = FindWindowW(u"Other", nullptr);
+        EXPECT_NE(any, nullptr);
+        EXPECT_EQ(FindWindowW(u"Other", u"named"), any);  // one handle per window
+        EXPECT_EQ(FindWindowW(u"Other", u""), nullptr);   // an empty title is a title
+        EXPECT_EQ(FindWindowW(u"Nothing", nullptr), nullptr);
+        EXPECT_NE(FindWindowW(u"Probe", u"probe"), nullptr);
+        // Hiding and showing it works across programs, as the gauge does with the shell's indicator.
+        SetWindowPos(any, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+        EXPECT_FALSE(device.window(id)->visible);
+        SetWindowPos(any, HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+        EXPECT_TRUE(device.window(id)->visible);
+        EXPECT_TRUE(device.window(id)->topmost);
+        EXPECT_FALSE(SetWindowPos(nullptr, HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW));
+        return 0;
+    });
+}
+
+TEST(Windows, CreationNeedsARegisteredClass) {
+    probe::Run r;
+    r.program([] {
+        EXPECT_EQ(CreateWindowExW(0, u"Unknown", u"", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr),
+                  nullptr);
+        EXPECT_EQ(RegisterClassW(nullptr), 0);
+        return 0;
+    });
+}

@@ -1,0 +1,158 @@
+// What a person does at the display, played with xdotool, as the driver
+// reports it.
+#include "x11_fixture.h"
+
+namespace voltrim_test {
+namespace {
+
+using plat::Key;
+using plat::Point;
+
+class InputTest : public X11Test {
+protected:
+    void SetUp() override {
+        X11Test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (xdotool({"version"}) != 0) GTEST_SKIP() << "xdotool is not installed";
+    }
+    void click_at(int x, int y, int button = 1) {
+        ASSERT_EQ(xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)}), 0);
+    }
+};
+
+TEST_F(InputTest, ShowingAWindowExposesAllOfIt) {
+    NativeId id = driver_->create_window({u"VoltrimTest", u"t", {100, 80, 146, 104}, false});
+    driver_->show_window(id, true);
+    auto e = wait_for(Event::Kind::Expose);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->window, id);
+    EXPECT_EQ(e->area, (Rect{0, 0, 46, 24}));
+}
+
+struct Tap {
+    const char *what;
+    Point screen;
+    Point window;
+};
+void PrintTo(const Tap &c, std::ostream *os) { *os << c.what; }
+
+class TapOnWindow : public InputTest, public ::testing::WithParamInterface<Tap> {};
+
+TEST_P(TapOnWindow, GivesDownAndUpInWindowCoordinates) {
+    NativeId id = shown_window({100, 80, 146, 104});
+    click_at(GetParam().screen.x, GetParam().screen.y);
+    auto down = wait_for(Event::Kind::ButtonDown);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->window, id);
+    EXPECT_EQ(down->pos, GetParam().window);
+    auto up = wait_for(Event::Kind::ButtonUp);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->window, id);
+    EXPECT_EQ(up->pos, GetParam().window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, TapOnWindow,
+                         ::testing::Values(Tap{"top_left", {100, 80}, {0, 0}}, Tap{"inside", {110, 91}, {10, 11}},
+                                           Tap{"bottom_right", {145, 103}, {45, 23}}),
+                         [](const auto &info) { return std::string(info.param.what); });
+
+TEST_F(InputTest, OtherButtonsAreNotTaps) {
+    shown_window({100, 80, 146, 104});
+    click_at(110, 90, 3);
+    click_at(120, 95, 1);
+    auto down = wait_for(Event::Kind::ButtonDown);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->pos, (Point{20, 15})) << "the button 3 press came through";
+}
+
+TEST_F(InputTest, UnderAGrabTapsElsewhereComeRelativeToTheGrabWindow) {
+    shown_window({300, 300, 346, 324});
+    NativeId menu = shown_window({100, 80, 180, 160}, true);
+    driver_->grab_pointer(menu);
+    click_at(20, 30);
+    auto down = wait_for(Event::Kind::ButtonDown);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->window, menu);
+    EXPECT_EQ(down->pos, (Point{-80, -50}));
+
+    driver_->release_pointer();
+    click_at(20, 30);
+    EXPECT_EQ(wait_for(Event::Kind::ButtonDown, 300), std::nullopt) << "no tap outside without the grab";
+}
+
+TEST_F(InputTest, UnderAGrabATapOnAnotherOfOurWindowsIsThatWindows) {
+    NativeId gauge = shown_window({300, 300, 346, 324});
+    NativeId menu = shown_window({100, 80, 180, 160}, true);
+    driver_->grab_pointer(menu);
+    click_at(305, 310);
+    auto down = wait_for(Event::Kind::ButtonDown);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->window, gauge);
+    EXPECT_EQ(down->pos, (Point{5, 10}));
+}
+
+TEST_F(InputTest, MotionComesOnlyWhileTheButtonIsHeld) {
+    NativeId id = shown_window({100, 80, 180, 160});
+    ASSERT_EQ(xdotool({"mousemove", "110", "90", "mousemove", "120", "100"}), 0);
+    EXPECT_EQ(wait_for(Event::Kind::Motion, 300), std::nullopt);
+    ASSERT_EQ(xdotool({"mousemove", "110", "90", "mousedown", "1", "mousemove", "130", "105", "mouseup", "1"}), 0);
+    auto motion = wait_for(Event::Kind::Motion);
+    ASSERT_TRUE(motion);
+    EXPECT_EQ(motion->window, id);
+    EXPECT_EQ(motion->pos, (Point{30, 25}));
+}
+
+TEST_F(InputTest, UnderAGrabMotionComesWithoutAButton) {
+    NativeId menu = shown_window({100, 80, 180, 160}, true);
+    driver_->grab_pointer(menu);
+    ASSERT_EQ(xdotool({"mousemove", "50", "60"}), 0);
+    auto motion = wait_for(Event::Kind::Motion);
+    ASSERT_TRUE(motion);
+    EXPECT_EQ(motion->window, menu);
+    EXPECT_EQ(motion->pos, (Point{-50, -20}));
+}
+
+struct KeyCase {
+    const char *keysym;
+    Key key;
+};
+void PrintTo(const KeyCase &c, std::ostream *os) { *os << c.keysym; }
+
+class KeyOnWindow : public InputTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyOnWindow, GivesKeyDownForTheWindowUnderThePointer) {
+    NativeId id = shown_window({100, 80, 180, 160});
+    ASSERT_EQ(xdotool({"mousemove", "120", "100", "key", GetParam().keysym}), 0);
+    auto e = wait_for(Event::Kind::KeyDown);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->window, id);
+    EXPECT_EQ(e->key, GetParam().key);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyOnWindow,
+                         ::testing::Values(KeyCase{"Return", Key::Enter}, KeyCase{"KP_Enter", Key::Enter},
+                                           KeyCase{"Escape", Key::Escape}, KeyCase{"Up", Key::Up},
+                                           KeyCase{"Down", Key::Down}, KeyCase{"space", Key::Space}),
+                         [](const auto &info) { return std::string(info.param.keysym); });
+
+TEST_F(InputTest, OtherKeysAreIgnored) {
+    shown_window({100, 80, 180, 160});
+    ASSERT_EQ(xdotool({"mousemove", "120", "100", "key", "a", "key", "Escape"}), 0);
+    auto e = wait_for(Event::Kind::KeyDown);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->key, Key::Escape) << "the 'a' came through";
+}
+
+TEST_F(InputTest, UnderAGrabKeysGoToTheGrabWindow) {
+    NativeId menu = shown_window({100, 80, 180, 160}, true);
+    ASSERT_EQ(xdotool({"mousemove", "400", "400"}), 0);
+    driver_->grab_pointer(menu);
+    ASSERT_EQ(xdotool({"key", "Down"}), 0);
+    auto e = wait_for(Event::Kind::KeyDown);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->window, menu);
+    EXPECT_EQ(e->key, Key::Down);
+}
+
+}  // namespace
+}  // namespace voltrim_test

@@ -1,0 +1,85 @@
+// The wait itself: deadlines, signals and screen changes.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "x11_fixture.h"
+
+namespace voltrim_test {
+namespace {
+
+class WaitTest : public X11Test {};
+
+TEST_F(WaitTest, ReturnsFalseOnTheDeadlineWithoutEvents) {
+    Event e;
+    Millis start = driver_->now();
+    EXPECT_FALSE(driver_->wait_event(start + 200, e));
+    EXPECT_GE(driver_->now() - start, 190) << "returned before the deadline";
+}
+
+TEST_F(WaitTest, ADeadlineAlreadyPastOnlyPolls) {
+    Event e;
+    EXPECT_FALSE(driver_->wait_event(driver_->now() - 1000, e));
+    EXPECT_FALSE(driver_->wait_event(driver_->now(), e));
+}
+
+TEST_F(WaitTest, APendingEventComesEvenWhenTheDeadlineHasPassed) {
+    NativeId id = driver_->create_window({u"VoltrimTest", u"t", {0, 0, 10, 10}, false});
+    driver_->show_window(id, true);
+    usleep(100 * 1000);  // let the Expose reach the socket
+    Event e;
+    ASSERT_TRUE(driver_->wait_event(0, e));
+    EXPECT_EQ(e.kind, Event::Kind::Expose);
+}
+
+class SignalToClose : public WaitTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SignalToClose, BecomesACloseOfEveryWindow) {
+    driver_->create_window({u"VoltrimTest", u"t", {0, 0, 10, 10}, false});
+    ASSERT_EQ(raise(GetParam()), 0);
+    auto e = wait_for(Event::Kind::Close, 1000);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->window, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalToClose, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto &info) { return std::string(strsignal(info.param)).substr(0, 4) == "Hang"
+                                                           ? std::string("hangup")
+                                                           : info.param == SIGTERM ? std::string("terminate")
+                                                                                   : std::string("interrupt"); });
+
+TEST_F(WaitTest, ASignalWakesAWaitInProgress) {
+    pid_t parent = getpid();
+    pid_t child = fork();
+    if (child == 0) {
+        usleep(150 * 1000);
+        kill(parent, SIGTERM);
+        _exit(0);
+    }
+    Event e;
+    bool woke = driver_->wait_event(driver_->now() + 10000, e);
+    waitpid(child, nullptr, 0);
+    ASSERT_TRUE(woke);
+    EXPECT_EQ(e.kind, Event::Kind::Close);
+}
+
+// Xvfb cannot resize its screen, so the root's ConfigureNotify that a
+// resize brings is sent by hand.
+TEST_F(WaitTest, ARootResizeIsAScreenChange) {
+    EXPECT_EQ(driver_->screen_size(), (plat::Size{640, 480}));
+    XEvent event{};
+    event.xconfigure.type = ConfigureNotify;
+    event.xconfigure.event = DefaultRootWindow(peer_);
+    event.xconfigure.window = DefaultRootWindow(peer_);
+    event.xconfigure.width = 480;
+    event.xconfigure.height = 640;
+    XSendEvent(peer_, DefaultRootWindow(peer_), False, StructureNotifyMask, &event);
+    XSync(peer_, False);
+    auto e = wait_for(Event::Kind::ScreenChanged);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->size, (plat::Size{480, 640}));
+    EXPECT_EQ(driver_->screen_size(), (plat::Size{480, 640}));
+}
+
+}  // namespace
+}  // namespace voltrim_test

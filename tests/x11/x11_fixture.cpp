@@ -1,0 +1,104 @@
+#include "x11_fixture.h"
+
+#include <algorithm>
+
+namespace voltrim_test {
+
+std::unique_ptr<XvfbServer> X11Test::server_;
+std::string X11Test::server_error_;
+
+void X11Test::SetUpTestSuite() {
+    if (!server_ && XvfbServer::installed()) server_ = XvfbServer::start("640x480x24", server_error_);
+}
+
+void X11Test::TearDownTestSuite() { server_.reset(); }
+
+void X11Test::SetUp() {
+    if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(server_) << server_error_;
+    std::string error;
+    driver_ = plat::make_x11_driver(display_name(), error);
+    ASSERT_TRUE(driver_) << error;
+    peer_ = XOpenDisplay(display_name().c_str());
+    ASSERT_NE(peer_, nullptr);
+}
+
+void X11Test::TearDown() {
+    driver_.reset();
+    if (peer_) XCloseDisplay(peer_);
+    peer_ = nullptr;
+}
+
+NativeId X11Test::shown_window(const Rect &rect, bool topmost, const std::u16string &title) {
+    NativeId id = driver_->create_window({u"VoltrimTest", title, rect, topmost});
+    driver_->show_window(id, true);
+    auto expose = wait_for(Event::Kind::Expose);
+    EXPECT_TRUE(expose) << "no Expose after showing the window";
+    return id;
+}
+
+std::optional<Event> X11Test::wait_for(Event::Kind kind, Millis within) {
+    Millis deadline = driver_->now() + within;
+    Event e;
+    while (driver_->wait_event(deadline, e))
+        if (e.kind == kind) return e;
+    return std::nullopt;
+}
+
+void X11Test::settle() {
+    XSync(peer_, False);
+    sync_driver();
+    Event e;
+    while (driver_->wait_event(driver_->now() + 150, e)) {
+    }
+}
+
+Window X11Test::peer_window(const Rect &rect, const char *class_name, const char *title, bool mapped,
+                            bool override_redirect) {
+    Window root = DefaultRootWindow(peer_);
+    Window w = XCreateSimpleWindow(peer_, root, rect.left, rect.top, static_cast<unsigned>(rect.width()),
+                                   static_cast<unsigned>(rect.height()), 0, 0, 0x808080);
+    if (override_redirect) {
+        XSetWindowAttributes a{};
+        a.override_redirect = True;
+        XChangeWindowAttributes(peer_, w, CWOverrideRedirect, &a);
+    }
+    if (class_name) {
+        std::string c = class_name;
+        XClassHint hint{c.data(), c.data()};
+        XSetClassHint(peer_, w, &hint);
+    }
+    if (title) XStoreName(peer_, w, title);
+    if (mapped) XMapWindow(peer_, w);
+    XSync(peer_, False);
+    return w;
+}
+
+std::vector<Window> X11Test::stack() const {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(peer_, DefaultRootWindow(peer_), &root, &parent, &children, &count);
+    std::vector<Window> out(children, children + count);
+    if (children) XFree(children);
+    return out;
+}
+
+bool X11Test::above(Window upper, Window lower) const {
+    auto s = stack();
+    auto u = std::find(s.begin(), s.end(), upper), l = std::find(s.begin(), s.end(), lower);
+    return u != s.end() && l != s.end() && u > l;
+}
+
+int X11Test::map_state(Window w) const {
+    XWindowAttributes a{};
+    XGetWindowAttributes(peer_, w, &a);
+    return a.map_state;
+}
+
+int X11Test::xdotool(const std::vector<std::string> &args) const {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_on_display(display_name(), argv);
+}
+
+}  // namespace voltrim_test

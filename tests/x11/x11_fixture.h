@@ -1,0 +1,56 @@
+// A driver on a private Xvfb, and a second connection to the same display
+// that plays "another program" and looks at what a person would see.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/x11/x11_driver.h"
+#include "driver/x11/xlib.h"
+#include "xvfb_server.h"
+
+namespace voltrim_test {
+
+using plat::Event;
+using plat::Millis;
+using plat::NativeId;
+using plat::Rect;
+
+class X11Test : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    static const std::string &display_name() { return server_->name(); }
+
+    // A window of ours, shown and with its first Expose taken.
+    NativeId shown_window(const Rect &rect, bool topmost = false, const std::u16string &title = u"Voltrim");
+    // The next event of `kind`, skipping others; nothing within `within` ms.
+    std::optional<Event> wait_for(Event::Kind kind, Millis within = 3000);
+    // Lets the driver handle everything queued until it is quiet.
+    void settle();
+    // Returns when the server has done all the driver sent: a question
+    // about a window is a round trip on the driver's own connection.
+    void sync_driver() { driver_->foreign_exists(0); }
+
+    // Another program's top-level window on the peer connection.
+    Window peer_window(const Rect &rect, const char *class_name, const char *title, bool mapped = true,
+                       bool override_redirect = false);
+    std::vector<Window> stack() const;  // the root's children, bottom to top
+    bool above(Window upper, Window lower) const;
+    int map_state(Window w) const;
+    int xdotool(const std::vector<std::string> &args) const;
+
+    static std::unique_ptr<XvfbServer> server_;
+    static std::string server_error_;
+    std::unique_ptr<plat::Driver> driver_;
+    Display *peer_ = nullptr;
+};
+
+}  // namespace voltrim_test
