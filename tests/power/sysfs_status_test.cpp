@@ -62,12 +62,14 @@ const FlagCase kFlagCases[] = {
     {nullptr, nullptr, BATTERY_FLAG_UNKNOWN, 255},
 };
 
+void PrintTo(const FlagCase &c, std::ostream *os) {
+    *os << "capacity " << (c.capacity ? c.capacity : "none") << ", status " << (c.status ? c.status : "none");
+}
+
 class BatteryFlag : public testing::TestWithParam<FlagCase> {};
 
 TEST_P(BatteryFlag, FollowsCapacityAndCharging) {
     const FlagCase &c = GetParam();
-    SCOPED_TRACE(std::string("capacity ") + (c.capacity ? c.capacity : "none") + ", status " +
-                 (c.status ? c.status : "none"));
     Supplies s;
     s.add("BAT0", {{Prop::Type, "Battery"}});
     if (c.capacity) s.values[0].set(Prop::Capacity, c.capacity);
@@ -117,6 +119,10 @@ std::vector<LineCase> line_cases() {
         {"AbsentBatteryTellsNothing",
          Supplies().add("BAT0", {{Prop::Type, "Battery"}, {Prop::Present, "0"}, {Prop::Status, "Charging"}}), 255},
     };
+}
+
+void PrintTo(const LineCase &c, std::ostream *os) {
+    *os << c.name;
 }
 
 class LineStatus : public testing::TestWithParam<LineCase> {};

@@ -88,6 +88,10 @@ const Case kCases[] = {
     {"RampOverWholeClock", ramp_whole_clock, 0, true, {0, 0, 255, 3500, 0, 0, 4}},
 };
 
+void PrintTo(const Case &c, std::ostream *os) {
+    *os << c.name;
+}
+
 class TimelineRead : public testing::TestWithParam<Case> {};
 
 TEST_P(TimelineRead, GivesReadingInForce) {

@@ -113,6 +113,10 @@ const BadTrace kBadTraces[] = {
     {"TemperaturePlus", "0,3700,0,0,+5\n", ":1: temperature: '+5' is not a whole number"},
 };
 
+void PrintTo(const BadTrace &c, std::ostream *os) {
+    *os << c.name;
+}
+
 class TraceError : public Trace, public testing::WithParamInterface<BadTrace> {};
 
 TEST_P(TraceError, NamesFileAndLine) {

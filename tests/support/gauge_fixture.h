@@ -29,6 +29,9 @@ public:
     std::vector<Box> boxes;
 };
 
+// A voltage whose charge estimate is `percent`, found through the curve.
+uint32_t volts_for(int percent);
+
 struct Gauge {
     explicit Gauge(const plat::headless::DeviceOptions &options = {});
 
@@ -44,6 +47,14 @@ struct Gauge {
     bool on_top(const plat::headless::ScreenWindow *w);  // nothing visible above it overlaps it
     // The 42 x 20 pixels of the gauge's client area, as presented.
     plat::Surface client();
+    // The percentage the gauge's digits read, matched against the NUM
+    // glyphs as a person reads them; -1 when they read as no percentage.
+    int shown();
+    // How many columns of the battery's interior the fill covers, and its colour.
+    int bar();
+    plat::Pixel fill_colour();
+    // Whether the mains plug is drawn left of the battery.
+    bool plug();
     // The gauge's screen centre, where a person taps it.
     plat::Point centre();
 
