@@ -87,6 +87,7 @@ struct SysfsSource::State {
             if (n == 0) break;
             for (ssize_t off = 0; off < n;) {
                 const auto *d = reinterpret_cast<const dirent64 *>(dents + off);
+                if (d->d_reclen == 0) break;
                 off += d->d_reclen;
                 note(*d);
             }
