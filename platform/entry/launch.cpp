@@ -25,15 +25,17 @@ int fail(const std::string &message) {
     return 1;
 }
 
-int run(Driver &driver, std::unique_ptr<PowerSource> power, WinMainFunction entry) {
+int run(Driver &driver, std::unique_ptr<PowerSource> power, WinMainFunction entry,
+        std::span<const EmbeddedResource> resources) {
     Context context(driver);
     context.set_power(std::move(power));
-    context.set_resources(program_resources());
+    context.set_resources(resources);
     ContextScope scope(context);
     return entry(context.module(), nullptr, empty_command_line, SW_SHOW);
 }
 
-int run_headless(const Settings &s, std::unique_ptr<PowerSource> power, WinMainFunction entry) {
+int run_headless(const Settings &s, std::unique_ptr<PowerSource> power, WinMainFunction entry,
+                 std::span<const EmbeddedResource> resources) {
     headless::Device device({s.screen, s.indicator});
     headless::FreeRun director(s.run_for, [&] {
         std::string error;
@@ -45,12 +47,12 @@ int run_headless(const Settings &s, std::unique_ptr<PowerSource> power, WinMainF
             std::fprintf(stderr, "voltrim: %s\n", error.c_str());
     });
     headless::HeadlessDriver driver(device, director);
-    return run(driver, std::move(power), entry);
+    return run(driver, std::move(power), entry, resources);
 }
 
 }  // namespace
 
-int launch(WinMainFunction entry) {
+int launch(WinMainFunction entry, std::span<const EmbeddedResource> resources) {
     std::string error;
     const auto settings = read_settings(error);
     if (!settings) return fail(error);
@@ -63,11 +65,11 @@ int launch(WinMainFunction entry) {
         power = std::make_unique<SysfsSource>(settings->power_root);
     }
 
-    if (settings->driver == "headless") return run_headless(*settings, std::move(power), entry);
+    if (settings->driver == "headless") return run_headless(*settings, std::move(power), entry, resources);
 #ifdef VOLTRIM_HAVE_X11
     auto driver = make_x11_driver("", error);
     if (!driver) return fail(error);
-    return run(*driver, std::move(power), entry);
+    return run(*driver, std::move(power), entry, resources);
 #else
     return fail("VOLTRIM_DRIVER=x11: this build has no X11 driver");
 #endif

@@ -1,13 +1,17 @@
 // Process entry: sets the layer up from its settings and runs the program.
 #pragma once
 
+#include <span>
+
 #include <windows.h>
+
+#include "res/resources.h"
 
 namespace plat {
 
 using WinMainFunction = int(WINAPI *)(HINSTANCE, HINSTANCE, LPWSTR, int);
 
 // The process's exit code: the program's, or 1 when the layer could not start.
-int launch(WinMainFunction entry);
+int launch(WinMainFunction entry, std::span<const EmbeddedResource> resources);
 
 }  // namespace plat

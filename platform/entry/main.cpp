@@ -1,4 +1,5 @@
-// The process entry of a program on the layer: all it does is hand over.
+// The process entry of a program with a resource script: all it does is
+// hand over to the layer.
 #include "entry/launch.h"
 
-int main() { return plat::launch(&WinMain); }
+int main() { return plat::launch(&WinMain, plat::program_resources()); }

@@ -1,0 +1,29 @@
+// The loop a menu or a box runs while it is open. It pumps the one queue of
+// the thread, so the program's ticks and paints go on inside it.
+
+#include "menu/menu_private.h"
+
+namespace plat {
+
+bool run_modal(HWND window, const bool &done, bool topmost) {
+    MSG msg;
+    while (!done && IsWindow(window)) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            // The quit belongs to the loop outside: let it see it too.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+        if (got < 0) return false;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+        // A program that raises its own window on every tick (as the gauge
+        // does) would otherwise end up over the popup it is waiting for.
+        if (msg.hwnd != window && !done && IsWindow(window))
+            SetWindowPos(window, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    return true;
+}
+
+}  // namespace plat
