@@ -1,0 +1,73 @@
+// How big a message box is: a caption bar, the icon and the text lines side
+// by side, and the OK button centred below. A box too big for the screen is
+// cut to it; the text gives way, the button stays.
+
+#include <algorithm>
+
+#include "menu/menu_private.h"
+
+namespace plat {
+
+namespace {
+constexpr int kFrame = 1;
+constexpr int kCaptionPadX = 5;
+constexpr int kCaptionPadY = 3;
+constexpr int kPad = 10;          // around the body and between its parts
+constexpr int kIconSize = 24;
+constexpr int kButtonMinWidth = 64;
+constexpr int kButtonPadY = 4;
+constexpr int kBottomPad = 8;
+constexpr int kMinWidth = 120;
+
+std::vector<std::u16string> split_lines(std::u16string_view text) {
+    std::vector<std::u16string> lines(1);
+    for (char16_t c : text) {
+        if (c == u'\n') lines.emplace_back();
+        else if (c != u'\r') lines.back() += c;
+    }
+    return lines;
+}
+
+int clamp_to(long long v, int most) { return static_cast<int>(std::min<long long>(v, most)); }
+
+}  // namespace
+
+BoxLayout layout_box(std::u16string_view caption, std::u16string_view text, bool icon, Font &font, Size screen) {
+    BoxLayout out;
+    out.lines = split_lines(text);
+    out.line_height = font.line_height();
+    const int lh = out.line_height;
+
+    long long text_width = 0;
+    for (const std::u16string &line : out.lines) text_width = std::max<long long>(text_width, font.measure(line));
+    const long long text_height = static_cast<long long>(lh) * static_cast<long long>(out.lines.size());
+    const int button_width = std::max(kButtonMinWidth, font.measure(u"OK") + 32);
+    const int button_height = lh + 2 * kButtonPadY;
+    const int caption_height = lh + 2 * kCaptionPadY;
+
+    const int body_left = kFrame + kPad;
+    const int text_left = icon ? body_left + kIconSize + kPad : body_left;
+    const long long wanted_width =
+        std::max({static_cast<long long>(kMinWidth), text_left + text_width + kPad + kFrame,
+                  2LL * (kFrame + kCaptionPadX) + font.measure(caption), 2LL * (kFrame + kPad) + button_width});
+    const long long body_height = std::max<long long>(icon ? kIconSize : 0, text_height);
+    const long long wanted_height = kFrame + caption_height + kPad + body_height + kPad + button_height + kBottomPad + kFrame;
+
+    const int width = clamp_to(wanted_width, std::max(screen.width, kMinWidth));
+    const int height = clamp_to(wanted_height, std::max(screen.height, caption_height + button_height + 2 * kPad));
+    out.size = {width, height};
+
+    out.caption = {kFrame, kFrame, width - kFrame, kFrame + caption_height};
+    const int body_top = out.caption.bottom + kPad;
+    const int button_top = height - kFrame - kBottomPad - button_height;
+    const int left = (width - button_width) / 2;
+    out.button = {left, button_top, left + button_width, button_top + button_height};
+    if (icon) out.icon = Rect::of({body_left, body_top}, {kIconSize, kIconSize});
+    // Short text sits level with the middle of the icon.
+    const int text_top = icon && text_height < kIconSize ? body_top + (kIconSize - static_cast<int>(text_height)) / 2
+                                                         : body_top;
+    out.text = {text_left, text_top, width - kFrame - kPad, std::max(text_top, button_top - kPad)};
+    return out;
+}
+
+}  // namespace plat

@@ -1,0 +1,49 @@
+// TrackPopupMenuEx: the menu in a top-most window of the layer, with the
+// pointer grabbed, until a tap, Enter or Escape decides. One menu at a time:
+// a second call while one is open fails, as it does on the device.
+
+#include "menu/menu_private.h"
+
+using namespace plat;
+
+namespace {
+
+std::vector<std::u16string> texts_of(const std::vector<MenuItem> &items) {
+    std::vector<std::u16string> out;
+    for (const MenuItem &item : items) out.push_back(item.separator() ? u"-" : item.text);
+    return out;
+}
+
+}  // namespace
+
+BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPARAMS) {
+    Context &ctx = Context::current();
+    const Menu *menu = ctx.menus().find(hMenu);
+    if (!menu || menu->items.empty()) return FALSE;
+    if (hwnd && !IsWindow(hwnd)) return FALSE;
+    Popups *p = popups(ctx);
+    if (!p || p->menu) return FALSE;
+
+    const Size screen = ctx.driver().screen_size();
+    MenuRun run;
+    run.items = menu->items;
+    run.layout = layout_menu(run.items, p->font, screen);
+    const Rect at = place_menu(run.layout.size, {x, y}, uFlags, screen);
+    HWND window = CreateWindowExW(WS_EX_TOPMOST, kMenuClass, u"", WS_POPUP, at.left, at.top, at.width(), at.height(),
+                                  nullptr, nullptr, ctx.module(), &run);
+    if (!window) return FALSE;
+    ShowWindow(window, SW_SHOW);
+    if (Window *w = ctx.windows().find(window)) ctx.driver().grab_pointer(w->native);
+    ctx.observer().menu_opened(texts_of(run.items));
+
+    run_modal(window, run.done, true);
+
+    ctx.driver().release_pointer();
+    DestroyWindow(window);
+    const UINT_PTR chosen = run.chosen;
+    ctx.observer().menu_closed(static_cast<int>(chosen));
+
+    if (uFlags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
+    if (chosen && hwnd && IsWindow(hwnd)) PostMessageW(hwnd, WM_COMMAND, chosen & 0xFFFF, 0);
+    return TRUE;
+}
