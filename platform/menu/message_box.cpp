@@ -1,0 +1,40 @@
+// MessageBoxW: a box of the layer centred on the screen, with one OK button,
+// until it is pressed or Enter or Escape is. There is no pointer grab, so the
+// windows behind it stay tappable, and a box can open inside another. The
+// owner is not disabled. A null caption reads "Error", as on the device; a
+// null text is empty.
+
+#include "menu/menu_private.h"
+
+using namespace plat;
+
+namespace {
+constexpr UINT kIconMask = 0xF0;
+}
+
+int WINAPI MessageBoxW(HWND, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
+    Context &ctx = Context::current();
+    Popups *p = popups(ctx);
+    if (!p) return 0;
+
+    BoxRun run;
+    run.caption = lpCaption ? lpCaption : u"Error";
+    run.text = lpText ? lpText : u"";
+    run.icon = (uType & kIconMask) == MB_ICONINFORMATION;
+    const Size screen = ctx.driver().screen_size();
+    run.layout = layout_box(run.caption, run.text, run.icon, p->font, screen);
+    const Size size = run.layout.size;
+    const bool topmost = (uType & MB_TOPMOST) != 0;
+    HWND window = CreateWindowExW(topmost ? WS_EX_TOPMOST : 0, kBoxClass, run.caption.c_str(), WS_POPUP,
+                                  (screen.width - size.width) / 2, (screen.height - size.height) / 2, size.width,
+                                  size.height, nullptr, nullptr, ctx.module(), &run);
+    if (!window) return 0;
+    ShowWindow(window, SW_SHOW);
+    ctx.observer().box_opened(run.caption, run.text);
+
+    run_modal(window, run.done, topmost);
+
+    DestroyWindow(window);
+    ctx.observer().box_closed(run.caption);
+    return IDOK;
+}

@@ -1,0 +1,170 @@
+#include "desktop_fixture.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "gdi/png.h"
+
+namespace desktop_test {
+
+void Desktop::SetUp() {
+    if (!voltrim_test::XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    std::string error;
+    server_ = voltrim_test::XvfbServer::start(std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24", error);
+    ASSERT_TRUE(server_) << error;
+    display_ = XOpenDisplay(server_->name().c_str());
+    ASSERT_NE(display_, nullptr);
+    dir_ = std::filesystem::temp_directory_path() / ("voltrim-desktop-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+}
+
+void Desktop::TearDown() {
+    if (display_) XCloseDisplay(display_);
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+}
+
+std::unique_ptr<ChildProcess> Desktop::launch(const std::string &path, std::vector<std::string> env) {
+    env.push_back("DISPLAY=" + server_->name());
+    env.push_back("VOLTRIM_DRIVER=x11");
+    return std::make_unique<ChildProcess>(path, env);
+}
+
+std::unique_ptr<ChildProcess> Desktop::gauge(std::vector<std::string> env) {
+    if (env.empty()) env.push_back("VOLTRIM_POWER_TRACE=" + trace(3850, 0, 1, 250));
+    return launch(VOLTRIM_GAUGE, env);
+}
+
+std::unique_ptr<ChildProcess> Desktop::indicator() {
+    auto p = launch(VOLTRIM_INDICATOR, {"VOLTRIM_POWER_TRACE=" + trace(3850, 0, 1, 250)});
+    EXPECT_TRUE(find("EdStatusPower"));
+    return p;
+}
+
+std::string Desktop::trace(int mv, int ac, int flag, int temperature) {
+    static int n = 0;
+    const std::string path = dir_ + "/trace" + std::to_string(++n) + ".csv";
+    std::ofstream(path) << "0," << mv << "," << ac << "," << flag << "," << temperature << "\n";
+    return path;
+}
+
+namespace {
+std::string class_of(Display *d, Window w) {
+    XClassHint hint{};
+    if (!XGetClassHint(d, w, &hint)) return "";
+    std::string cls = hint.res_class ? hint.res_class : "";
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return cls;
+}
+
+std::vector<Window> top_levels(Display *d) {
+    Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    std::vector<Window> out;
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) {
+        out.assign(children, children + n);  // bottom to top
+        XFree(children);
+    }
+    return out;
+}
+}  // namespace
+
+std::optional<Window> Desktop::find(const std::string &cls, double seconds, bool must_be_mapped) {
+    std::optional<Window> found;
+    eventually(
+        [&] {
+            for (Window w : top_levels(display_))
+                if (class_of(display_, w) == cls && (!must_be_mapped || mapped(w))) return (found = w), true;
+            return false;
+        },
+        seconds);
+    return found;
+}
+
+std::optional<Window> Desktop::find_named(const std::string &wanted, double seconds) {
+    std::optional<Window> found;
+    eventually(
+        [&] {
+            for (Window w : top_levels(display_))
+                if (mapped(w) && name(w) == wanted) return (found = w), true;
+            return false;
+        },
+        seconds);
+    return found;
+}
+
+bool Desktop::mapped(Window w) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(display_, w, &a) && a.map_state == IsViewable;
+}
+
+Geometry Desktop::geometry(Window w) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(display_, w, &a);
+    return {a.x, a.y, a.width, a.height};
+}
+
+std::string Desktop::name(Window w) {
+    char *n = nullptr;
+    std::string out;
+    if (XFetchName(display_, w, &n) && n) {
+        out = n;
+        XFree(n);
+    }
+    return out;
+}
+
+bool Desktop::on_top(Window w) {
+    const Geometry g = geometry(w);
+    bool above = false;
+    for (Window each : top_levels(display_)) {
+        if (each == w) {
+            above = true;
+            continue;
+        }
+        if (!above || !mapped(each)) continue;
+        const Geometry o = geometry(each);
+        if (o.x < g.x + g.width && g.x < o.x + o.width && o.y < g.y + g.height && g.y < o.y + o.height) return false;
+    }
+    return above;
+}
+
+plat::Surface Desktop::pixels(Window w) {
+    const Geometry g = geometry(w);
+    plat::Surface out(g.width, g.height);
+    XImage *image = XGetImage(display_, w, 0, 0, g.width, g.height, AllPlanes, ZPixmap);
+    if (!image) return out;
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x) out.at(x, y) = XGetPixel(image, x, y) & 0xFFFFFF;
+    XDestroyImage(image);
+    return out;
+}
+
+void Desktop::pause(double seconds) {
+    XSync(display_, False);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+void Desktop::click(int x, int y) {
+    ASSERT_EQ(voltrim_test::run_on_display(server_->name(), {"xdotool", "mousemove", std::to_string(x),
+                                                              std::to_string(y), "click", "1"}),
+              0);
+}
+
+void Desktop::key(const std::string &name) {
+    ASSERT_EQ(voltrim_test::run_on_display(server_->name(), {"xdotool", "key", name}), 0);
+}
+
+std::string Desktop::save(const std::string &name, const plat::Surface &pixels) {
+    std::filesystem::create_directories(VOLTRIM_TEST_ARTIFACTS);
+    const std::string path = std::string(VOLTRIM_TEST_ARTIFACTS) + "/" + name + ".png";
+    std::string error;
+    EXPECT_TRUE(plat::write_png(path, pixels, pixels.bounds(), 4, error)) << error;
+    return path;
+}
+
+}  // namespace desktop_test

@@ -1,0 +1,68 @@
+// A private X server with the gauge and the stand-in indicator on it, and
+// what a person can see and do there: windows, their pixels, clicks, keys.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+#include "driver/x11/xlib.h"
+#include "gdi/surface.h"
+#include "xvfb_server.h"
+
+namespace desktop_test {
+
+struct Geometry {
+    int x, y, width, height;
+    friend bool operator==(const Geometry &, const Geometry &) = default;
+};
+
+class Desktop : public testing::Test {
+protected:
+    static constexpr int kWidth = 640, kHeight = 480;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts a program on this display; `env` adds NAME=VALUE settings.
+    std::unique_ptr<ChildProcess> launch(const std::string &path, std::vector<std::string> env = {});
+    std::unique_ptr<ChildProcess> gauge(std::vector<std::string> env = {});
+    std::unique_ptr<ChildProcess> indicator();
+    // A trace file holding one reading from the start.
+    std::string trace(int mv, int ac, int flag, int temperature);
+
+    // The first top-level window of that class, waiting up to `seconds` for it.
+    std::optional<Window> find(const std::string &cls, double seconds = 5, bool must_be_mapped = true);
+    std::optional<Window> find_named(const std::string &name, double seconds = 5);
+    bool mapped(Window w);
+    Geometry geometry(Window w);
+    std::string name(Window w);
+    // Nothing mapped above it overlaps it.
+    bool on_top(Window w);
+    plat::Surface pixels(Window w);
+    // Waits until `f` holds, up to `seconds`.
+    template <typename F>
+    bool eventually(F &&f, double seconds = 5) {
+        for (int i = 0; i < seconds * 100; ++i) {
+            if (f()) return true;
+            pause(0.01);
+        }
+        return f();
+    }
+    void pause(double seconds);
+
+    void click(int x, int y);
+    void key(const std::string &name);
+
+    std::string save(const std::string &name, const plat::Surface &pixels);
+
+    std::unique_ptr<voltrim_test::XvfbServer> server_;
+    Display *display_ = nullptr;
+    std::string dir_;
+};
+
+}  // namespace desktop_test

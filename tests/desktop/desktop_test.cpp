@@ -1,0 +1,104 @@
+// Voltrim on a desktop: the gauge, the stand-in indicator, and a person
+// clicking and sending signals.
+
+#include <signal.h>
+
+#include <fstream>
+
+#include "desktop_fixture.h"
+#include "gdi/png.h"
+
+using namespace desktop_test;
+
+namespace {
+
+// Voluntary context switches so far: how often the process went to sleep.
+long wakeups(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(Desktop, GaugeHasItsClassAnEmptyTitleItsPlaceAndStaysOnTop) {
+    auto shell = indicator();
+    auto g = gauge();
+    auto w = find("Voltrim");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(name(*w), "");
+    EXPECT_EQ(geometry(*w), (Geometry{kWidth - 50, 4, 46, 24}));
+    EXPECT_TRUE(on_top(*w));
+    // The shell's indicator in the same place is hidden while the gauge runs.
+    auto ind = find("EdStatusPower", 1, false);
+    ASSERT_TRUE(ind);
+    EXPECT_TRUE(eventually([&] { return !mapped(*ind); }));
+}
+
+TEST_F(Desktop, SecondCopyEndsAtOnceWithZeroAndLeavesTheFirstAlone) {
+    auto first = gauge();
+    auto w = find("Voltrim");
+    ASSERT_TRUE(w);
+    auto second = gauge();
+    EXPECT_EQ(second->wait(10), 0);
+    EXPECT_TRUE(first->running());
+    EXPECT_TRUE(mapped(*w));
+    EXPECT_EQ(geometry(*w), (Geometry{kWidth - 50, 4, 46, 24}));
+}
+
+class Signals : public Desktop, public testing::WithParamInterface<int> {};
+
+TEST_P(Signals, EndTheGaugeWithZeroAndBringTheIndicatorBack) {
+    auto shell = indicator();
+    auto ind = find("EdStatusPower");
+    ASSERT_TRUE(ind);
+    auto g = gauge();
+    ASSERT_TRUE(find("Voltrim"));
+    ASSERT_TRUE(eventually([&] { return !mapped(*ind); }));
+    g->signal(GetParam());
+    EXPECT_EQ(g->wait(10), 0);
+    EXPECT_TRUE(eventually([&] { return mapped(*ind) && on_top(*ind); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, Signals, testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+TEST_F(Desktop, PixelsAfterTheFirstTickEqualTheVirtualDevice) {
+    const std::string readings = trace(3987, 1, 9, 315);
+    auto g = gauge({"VOLTRIM_POWER_TRACE=" + readings});
+    auto w = find("Voltrim");
+    ASSERT_TRUE(w);
+    pause(2.5);  // the first tick and its paint
+    const plat::Surface desktop = pixels(*w);
+
+    // The same program, trace and screen on the virtual device.
+    const std::string shot = dir_ + "/headless.png";
+    ChildProcess virtual_device(VOLTRIM_GAUGE, {"VOLTRIM_DRIVER=headless", "VOLTRIM_POWER_TRACE=" + readings,
+                                                "VOLTRIM_RUN_FOR=2", "VOLTRIM_SCREENSHOT_SCALE=1",
+                                                "VOLTRIM_SCREEN=" + std::to_string(kWidth) + "x" +
+                                                    std::to_string(kHeight),
+                                                "VOLTRIM_SCREENSHOT=" + shot});
+    ASSERT_EQ(virtual_device.wait(30), 0);
+    std::string error;
+    const auto screen = plat::read_png(shot, error);
+    ASSERT_TRUE(screen) << error;
+    save("desktop-gauge", desktop);
+    int differences = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 46; ++x) differences += desktop.at(x, y) != screen->at(kWidth - 50 + x, 4 + y);
+    EXPECT_EQ(differences, 0);
+    EXPECT_EQ(desktop.at(2 + 39, 2 + 3), 0x00FF00u);  // green: high and charging
+}
+
+TEST_F(Desktop, IdleGaugeWakesAboutOnceASecond) {
+    auto g = gauge();
+    ASSERT_TRUE(find("Voltrim"));
+    pause(1.5);
+    const long before = wakeups(g->pid());
+    pause(10);
+    const long woke = wakeups(g->pid()) - before;
+    // Ten ticks and a few X events; a busy loop would be thousands.
+    EXPECT_GE(woke, 9);
+    EXPECT_LE(woke, 40);
+}

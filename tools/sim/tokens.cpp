@@ -1,0 +1,64 @@
+#include "tokens.h"
+
+namespace sim {
+
+bool split_line(std::string_view line, std::vector<Token> &out, std::string &error) {
+    out.clear();
+    size_t i = 0;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (i < line.size()) {
+        if (blank(line[i])) {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#') break;
+        Token t;
+        if (line[i] == '"') {
+            t.quoted = true;
+            const size_t open = i++;
+            bool closed = false;
+            while (i < line.size()) {
+                const char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c != '\\') {
+                    t.text += c;
+                    continue;
+                }
+                if (i == line.size()) break;
+                const char e = line[i++];
+                switch (e) {
+                case 'n': t.text += '\n'; break;
+                case 't': t.text += '\t'; break;
+                case '"': t.text += '"'; break;
+                case '\\': t.text += '\\'; break;
+                default:
+                    error = std::string("unknown escape \\") + e + " in a quoted string (\\n, \\t, \\\" and \\\\ are known)";
+                    return false;
+                }
+            }
+            if (!closed) {
+                error = "the string opened at column " + std::to_string(open + 1) + " is not closed";
+                return false;
+            }
+            if (i < line.size() && !blank(line[i]) && line[i] != '#') {
+                error = "a space must follow the string closed at column " + std::to_string(i);
+                return false;
+            }
+        } else {
+            while (i < line.size() && !blank(line[i])) {
+                if (line[i] == '"') {
+                    error = "a quote inside the word '" + t.text + "' (put a space before it)";
+                    return false;
+                }
+                t.text += line[i++];
+            }
+        }
+        out.push_back(std::move(t));
+    }
+    return true;
+}
+
+}  // namespace sim
