@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "menu/menu_private.h"
+
 namespace plat {
 
 namespace {

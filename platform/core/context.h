@@ -18,6 +18,8 @@
 
 namespace plat {
 
+struct Popups;  // the menus and message boxes a program has open
+
 class Context {
 public:
     explicit Context(Driver &driver);
@@ -46,6 +48,9 @@ public:
     // The module handle the program receives in WinMain.
     HINSTANCE module() const { return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x10000)); }
 
+    // Made when the first menu or box opens.
+    std::unique_ptr<Popups> &popups() { return popups_; }
+
     Observer &observer() { return observer_ ? *observer_ : null_observer_; }
     void set_observer(Observer *observer) { observer_ = observer; }
 
@@ -59,6 +64,7 @@ private:
     MenuTable menus_;
     std::unique_ptr<PowerSource> power_;
     std::span<const EmbeddedResource> resources_;
+    std::unique_ptr<Popups> popups_;
     Observer null_observer_;
     Observer *observer_ = nullptr;
 };

@@ -1,6 +1,7 @@
 // How big a message box is: a caption bar, the icon and the text lines side
-// by side, and the OK button centred below. A box too big for the screen is
-// cut to it; the text gives way, the button stays.
+// by side, and the OK button centred below. Lines too wide for the screen
+// break between words; what still does not fit is cut off, and the button
+// stays in the box.
 
 #include <algorithm>
 
@@ -18,6 +19,7 @@ constexpr int kButtonMinWidth = 64;
 constexpr int kButtonPadY = 4;
 constexpr int kBottomPad = 8;
 constexpr int kMinWidth = 120;
+constexpr int kScreenMargin = 4;  // the box keeps clear of the screen's edges when it can
 
 std::vector<std::u16string> split_lines(std::u16string_view text) {
     std::vector<std::u16string> lines(1);
@@ -30,13 +32,48 @@ std::vector<std::u16string> split_lines(std::u16string_view text) {
 
 int clamp_to(long long v, int most) { return static_cast<int>(std::min<long long>(v, most)); }
 
+// Greedy breaks at spaces; a word wider than `room` keeps a line of its own.
+// Widths add up word by word, so a long text costs one pass.
+std::vector<std::u16string> wrap(const std::u16string &line, long long room, Font &font) {
+    if (font.measure(line) <= room) return {line};
+    std::vector<std::u16string> out;
+    std::u16string current;
+    long long width = 0;
+    const long long space = font.measure(u" ");
+    size_t at = 0;
+    for (;;) {
+        const size_t end = std::min(line.find(u' ', at), line.size());
+        const std::u16string_view word(line.data() + at, end - at);
+        const long long w = font.measure(word);
+        if (at > 0 && width + space + w > room) {
+            out.push_back(std::move(current));
+            current.assign(word);
+            width = w;
+        } else {
+            if (at > 0) current += u' ';
+            current += word;
+            width += (at > 0 ? space : 0) + w;
+        }
+        if (end == line.size()) break;
+        at = end + 1;
+    }
+    out.push_back(std::move(current));
+    return out;
+}
+
 }  // namespace
 
 BoxLayout layout_box(std::u16string_view caption, std::u16string_view text, bool icon, Font &font, Size screen) {
     BoxLayout out;
-    out.lines = split_lines(text);
     out.line_height = font.line_height();
     const int lh = out.line_height;
+    const int body_left = kFrame + kPad;
+    const int text_left = icon ? body_left + kIconSize + kPad : body_left;
+    const int margins = screen.width >= kMinWidth + 2 * kScreenMargin ? 2 * kScreenMargin : 0;
+    const int most_width = std::max(kMinWidth, screen.width - margins);
+    for (const std::u16string &line : split_lines(text))
+        for (std::u16string &part : wrap(line, most_width - text_left - kPad - kFrame, font))
+            out.lines.push_back(std::move(part));
 
     long long text_width = 0;
     for (const std::u16string &line : out.lines) text_width = std::max<long long>(text_width, font.measure(line));
@@ -45,15 +82,14 @@ BoxLayout layout_box(std::u16string_view caption, std::u16string_view text, bool
     const int button_height = lh + 2 * kButtonPadY;
     const int caption_height = lh + 2 * kCaptionPadY;
 
-    const int body_left = kFrame + kPad;
-    const int text_left = icon ? body_left + kIconSize + kPad : body_left;
     const long long wanted_width =
         std::max({static_cast<long long>(kMinWidth), text_left + text_width + kPad + kFrame,
                   2LL * (kFrame + kCaptionPadX) + font.measure(caption), 2LL * (kFrame + kPad) + button_width});
     const long long body_height = std::max<long long>(icon ? kIconSize : 0, text_height);
-    const long long wanted_height = kFrame + caption_height + kPad + body_height + kPad + button_height + kBottomPad + kFrame;
+    const long long wanted_height =
+        kFrame + caption_height + kPad + body_height + kPad + button_height + kBottomPad + kFrame;
 
-    const int width = clamp_to(wanted_width, std::max(screen.width, kMinWidth));
+    const int width = clamp_to(wanted_width, most_width);
     const int height = clamp_to(wanted_height, std::max(screen.height, caption_height + button_height + 2 * kPad));
     out.size = {width, height};
 

@@ -2,7 +2,7 @@
 // until it is pressed or Enter or Escape is. There is no pointer grab, so the
 // windows behind it stay tappable, and a box can open inside another. The
 // owner is not disabled. A null caption reads "Error", as on the device; a
-// null text is empty.
+// null text is empty. The only answer is IDOK, also when a quit ends it.
 
 #include "menu/menu_private.h"
 

@@ -1,25 +1,14 @@
-// The registry of each program's open menus and boxes, and its font. The
-// context has no room for it, so it is kept aside, keyed by the context; a
-// context made later at the same address is told apart by its not having
-// registered the popup classes yet.
+// Each program's open menus and boxes, and their font, kept in its context
+// from the first menu or box on.
 
 #include <cstdio>
 #include <memory>
-#include <mutex>
-#include <unordered_map>
 
 #include "menu/menu_private.h"
 
 namespace plat {
 
 namespace {
-
-std::mutex registry_mutex;
-
-std::unordered_map<const Context *, std::unique_ptr<Popups>> &registry() {
-    static std::unordered_map<const Context *, std::unique_ptr<Popups>> table;
-    return table;
-}
 
 // Which of the two class names the program took for a class of its own.
 const char16_t *taken_name(Context &ctx) {
@@ -44,22 +33,19 @@ bool register_class(Context &ctx, const char16_t *name, WNDPROC proc) {
 }  // namespace
 
 Popups *find_popups(Context &ctx) {
-    std::lock_guard lock(registry_mutex);
-    auto it = registry().find(&ctx);
-    if (it == registry().end() || taken_name(ctx) || !registered(ctx)) return nullptr;
-    return it->second.get();
+    if (taken_name(ctx) || !registered(ctx)) return nullptr;
+    return ctx.popups().get();
 }
 
 Popups *popups(Context &ctx) {
-    std::lock_guard lock(registry_mutex);
     if (const char16_t *name = taken_name(ctx)) {
         std::fprintf(stderr, "voltrim: menus: the program registered a window class named %s itself, so the "
                              "layer's menus and message boxes cannot open\n",
                      name == kMenuClass ? "#32768" : "#32770");
         return nullptr;
     }
-    std::unique_ptr<Popups> &slot = registry()[&ctx];
-    if (!slot || !registered(ctx)) {
+    std::unique_ptr<Popups> &slot = ctx.popups();
+    if (!slot) {
         slot = std::make_unique<Popups>();
         if (!register_class(ctx, kMenuClass, menu_proc) || !register_class(ctx, kBoxClass, box_proc)) return nullptr;
     }

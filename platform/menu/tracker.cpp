@@ -1,6 +1,8 @@
 // TrackPopupMenuEx: the menu in a top-most window of the layer, with the
-// pointer grabbed, until a tap, Enter or Escape decides. One menu at a time:
-// a second call while one is open fails, as it does on the device.
+// pointer grabbed, until a tap, Enter or Escape decides. A bad or empty menu,
+// or a second menu while one is open, fails at once. Without TPM_RETURNCMD
+// the choice goes to the owner as WM_COMMAND and the call answers TRUE,
+// chosen or not, as the device's does.
 
 #include "menu/menu_private.h"
 

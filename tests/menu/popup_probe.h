@@ -136,8 +136,8 @@ struct Watcher final : plat::Observer {
 inline plat::Point centre(const plat::Rect &r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 // The probe started on a fresh 240 x 320 device with no shell indicator.
-struct Run {
-    Run() : session({{240, 320}, false}, &Main) {
+struct Probe {
+    Probe() : session({{240, 320}, false}, &Main) {
         seen.clear();
         results.clear();
         depth = 0;

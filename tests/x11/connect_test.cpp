@@ -88,6 +88,7 @@ class DriverLifetime : public X11Test {};
 TEST_F(DriverLifetime, DestroyingTheDriverRemovesItsWindows) {
     NativeId a = shown_window({10, 10, 50, 40});
     NativeId b = driver_->create_window({u"VoltrimTest", u"hidden", {60, 10, 90, 40}, false});
+    sync_driver();
     auto has = [this](NativeId id) {
         auto s = stack();
         return std::find(s.begin(), s.end(), static_cast<Window>(id)) != s.end();

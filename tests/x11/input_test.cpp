@@ -154,5 +154,19 @@ TEST_F(InputTest, UnderAGrabKeysGoToTheGrabWindow) {
     EXPECT_EQ(e->key, Key::Down);
 }
 
+TEST_F(InputTest, AGrabThatAnotherClientHoldsIsReported) {
+    NativeId menu = shown_window({100, 80, 180, 160}, true);
+    ASSERT_EQ(XGrabPointer(peer_, DefaultRootWindow(peer_), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                           0, 0, CurrentTime),
+              GrabSuccess);
+    XSync(peer_, False);
+    ::testing::internal::CaptureStderr();
+    driver_->grab_pointer(menu);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("display '" + display_name() + "'"), std::string::npos) << said;
+    EXPECT_NE(said.find("cannot grab the pointer"), std::string::npos) << said;
+    EXPECT_NE(said.find("another client holds it"), std::string::npos) << said;
+}
+
 }  // namespace
 }  // namespace voltrim_test

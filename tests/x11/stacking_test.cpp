@@ -55,6 +55,16 @@ TEST_F(StackingTest, TopMostBandAnswersAForeignRaise) {
     EXPECT_TRUE(above(ours(gauge), other));
 }
 
+TEST_F(StackingTest, ShowingATopMostWindowPutsItAboveWhatCameWhileHidden) {
+    NativeId gauge = driver_->create_window({u"VoltrimTest", u"t", {590, 4, 636, 28}, true});
+    sync_driver();
+    Window other = peer_window({500, 0, 640, 100}, "Other", "other");
+    ASSERT_TRUE(above(other, ours(gauge)));
+    driver_->show_window(gauge, true);
+    sync_driver();
+    EXPECT_TRUE(above(ours(gauge), other));
+}
+
 TEST_F(StackingTest, OrdinaryWindowsStayUnderTheBand) {
     NativeId band = shown_window({10, 10, 60, 40}, true);
     NativeId plain = shown_window({20, 20, 70, 50}, false);

@@ -26,27 +26,32 @@ TEST_F(WaitTest, ADeadlineAlreadyPastOnlyPolls) {
 TEST_F(WaitTest, APendingEventComesEvenWhenTheDeadlineHasPassed) {
     NativeId id = driver_->create_window({u"VoltrimTest", u"t", {0, 0, 10, 10}, false});
     driver_->show_window(id, true);
-    usleep(100 * 1000);  // let the Expose reach the socket
+    sync_driver();
     Event e;
     ASSERT_TRUE(driver_->wait_event(0, e));
     EXPECT_EQ(e.kind, Event::Kind::Expose);
 }
 
-class SignalToClose : public WaitTest, public ::testing::WithParamInterface<int> {};
+struct CloseSignal {
+    int number;
+    const char *what;
+};
+void PrintTo(const CloseSignal &c, std::ostream *os) { *os << c.what; }
+
+class SignalToClose : public WaitTest, public ::testing::WithParamInterface<CloseSignal> {};
 
 TEST_P(SignalToClose, BecomesACloseOfEveryWindow) {
     driver_->create_window({u"VoltrimTest", u"t", {0, 0, 10, 10}, false});
-    ASSERT_EQ(raise(GetParam()), 0);
+    ASSERT_EQ(raise(GetParam().number), 0);
     auto e = wait_for(Event::Kind::Close, 1000);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->window, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalToClose, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const auto &info) { return std::string(strsignal(info.param)).substr(0, 4) == "Hang"
-                                                           ? std::string("hangup")
-                                                           : info.param == SIGTERM ? std::string("terminate")
-                                                                                   : std::string("interrupt"); });
+INSTANTIATE_TEST_SUITE_P(Signals, SignalToClose,
+                         ::testing::Values(CloseSignal{SIGTERM, "terminate"}, CloseSignal{SIGINT, "interrupt"},
+                                           CloseSignal{SIGHUP, "hangup"}),
+                         [](const auto &info) { return std::string(info.param.what); });
 
 TEST_F(WaitTest, ASignalWakesAWaitInProgress) {
     pid_t parent = getpid();

@@ -49,7 +49,9 @@ protected:
         Surface s(width, height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                s.at(x, y) = (static_cast<Pixel>(x * 5) << 16 | static_cast<Pixel>(y * 7) << 8 | static_cast<Pixel>(x + y)) ^ salt;
+                s.at(x, y) = (static_cast<Pixel>(x * 5 & 0xFF) << 16 | static_cast<Pixel>(y * 7 & 0xFF) << 8 |
+                              static_cast<Pixel>((x + y) & 0xFF)) ^
+                             salt;
         return s;
     }
 

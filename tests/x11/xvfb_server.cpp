@@ -89,14 +89,24 @@ std::unique_ptr<XvfbServer> XvfbServer::start(const std::string &screen, std::st
 
 XvfbServer::~XvfbServer() {
     if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    // A SIGTERM that lands just before the server goes to sleep is noticed
+    // only when it wakes, so ask again now and then.
+    for (int tries = 0; tries < 100; ++tries) {
+        if (tries % 10 == 0) kill(pid_, SIGTERM);
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill_now();
 }
 
 void XvfbServer::kill_now() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
     pid_ = 0;
+    // A killed server leaves its lock and socket behind.
+    std::string n = name_.substr(1);
+    unlink(("/tmp/.X" + n + "-lock").c_str());
+    unlink(("/tmp/.X11-unix/X" + n).c_str());
 }
 
 int run_on_display(const std::string &display, const std::vector<std::string> &args) {

@@ -9,7 +9,7 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string named(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 // A decimal number (optionally negative) times `scale`, which must come out
 // whole. Digits are capped so the arithmetic below cannot overflow.
@@ -68,12 +68,12 @@ std::optional<__int128> number_with_unit(std::string_view s, const Unit (&units)
         if (!d) break;
         const auto v = scaled(*d, u.scale);
         if (!v) {
-            error = quoted(s) + " is finer than " + std::string(finest);
+            error = named(s) + " is finer than " + std::string(finest);
             return std::nullopt;
         }
         return v;
     }
-    error = quoted(s) + " is not " + std::string(what) + " (such as " + std::string(examples) + ")";
+    error = named(s) + " is not " + std::string(what) + " (such as " + std::string(examples) + ")";
     return std::nullopt;
 }
 
@@ -86,7 +86,7 @@ std::optional<Millis> parse_duration(std::string_view s, std::string &error) {
                                     "a millisecond", error);
     if (!v) return std::nullopt;
     if (*v > kMaxDuration) {
-        error = quoted(s) + " is longer than the 1000d a scenario may ask for at once";
+        error = named(s) + " is longer than the 1000d a scenario may ask for at once";
         return std::nullopt;
     }
     return static_cast<Millis>(*v);
@@ -97,7 +97,7 @@ std::optional<uint32_t> parse_voltage(std::string_view s, std::string &error) {
     const auto v = number_with_unit(s, units, false, "a voltage", "3850mV or 3.85V", "a millivolt", error);
     if (!v) return std::nullopt;
     if (*v > std::numeric_limits<uint32_t>::max()) {
-        error = quoted(s) + " is more than the 4294967295 mV a reading holds";
+        error = named(s) + " is more than the 4294967295 mV a reading holds";
         return std::nullopt;
     }
     return static_cast<uint32_t>(*v);
@@ -109,7 +109,7 @@ std::optional<int32_t> parse_temperature(std::string_view s, std::string &error)
                                     error);
     if (!v) return std::nullopt;
     if (*v > std::numeric_limits<int32_t>::max() || *v < std::numeric_limits<int32_t>::min()) {
-        error = quoted(s) + " does not fit a reading";
+        error = named(s) + " does not fit a reading";
         return std::nullopt;
     }
     return static_cast<int32_t>(*v);
@@ -118,12 +118,12 @@ std::optional<int32_t> parse_temperature(std::string_view s, std::string &error)
 std::optional<int64_t> parse_integer(std::string_view s, int64_t lo, int64_t hi, std::string &error) {
     const auto d = parse_decimal(s, true);
     if (!d || d->decimals != 0) {
-        error = quoted(s) + " is not a whole number";
+        error = named(s) + " is not a whole number";
         return std::nullopt;
     }
     const __int128 v = d->negative ? -d->digits : d->digits;
     if (v < lo || v > hi) {
-        error = quoted(s) + " is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")";
+        error = named(s) + " is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")";
         return std::nullopt;
     }
     return static_cast<int64_t>(v);

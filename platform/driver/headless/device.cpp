@@ -249,8 +249,8 @@ void Device::press_key(Key key) {
 
 // The stand-in indicator: a small battery filled to the battery's own
 // percentage, as the shell would show it.
-void Device::draw_indicator(ScreenWindow &w) {
-    Surface &s = w.pixels;
+Surface Device::indicator_pixels(const ScreenWindow &w) {
+    Surface s(w.rect.width(), w.rect.height());
     s.fill(s.bounds(), 0xC0C0C0);
     const Rect body{6, 6, 38, 18};
     s.fill(body, kBlack);
@@ -262,14 +262,19 @@ void Device::draw_indicator(ScreenWindow &w) {
         const int width = (body.width() - 4) * status.BatteryLifePercent / 100;
         s.fill({body.left + 2, body.top + 2, body.left + 2 + width, body.bottom - 2}, 0x208020);
     }
+    return s;
 }
 
-Surface Device::screenshot() const {
+Surface Device::screenshot() {
     Surface screen(screen_.width, screen_.height, false, kDesktop);
     for (const auto &w : stack_) {
         if (!w->visible) continue;
-        if (!w->owner) const_cast<Device *>(this)->draw_indicator(*w);
-        blit(screen, w->rect.origin(), screen.bounds(), w->pixels, w->pixels.bounds(), kBlack, kWhite);
+        if (!w->owner && w->class_name == kIndicatorClass) {
+            const Surface drawn = indicator_pixels(*w);
+            blit(screen, w->rect.origin(), screen.bounds(), drawn, drawn.bounds(), kBlack, kWhite);
+        } else {
+            blit(screen, w->rect.origin(), screen.bounds(), w->pixels, w->pixels.bounds(), kBlack, kWhite);
+        }
     }
     return screen;
 }

@@ -80,8 +80,9 @@ public:
     bool press_at(Point screen, bool down);
     void press_key(Key key);
 
-    // The screen as a person sees it.
-    Surface screenshot() const;
+    // The screen as a person sees it (the shell's indicator shows the
+    // battery as it reads now).
+    Surface screenshot();
 
 private:
     ScreenWindow *find_id(uint64_t id);
@@ -94,7 +95,7 @@ private:
     void expose_below(size_t from_position, const Rect &area);
     void expose(const ScreenWindow &w, const Rect &screen_area);
     const ScreenWindow *window_at(Point screen) const;
-    void draw_indicator(ScreenWindow &w);
+    Surface indicator_pixels(const ScreenWindow &w);
 
     Size screen_;
     Millis now_ = 0;

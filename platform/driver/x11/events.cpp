@@ -86,24 +86,15 @@ NativeId X11Driver::key_target(Window event_window) const {
     return ours(event_window) ? event_window : 0;
 }
 
-bool X11Driver::pointer_target(const XEvent &event, Window event_window, Point &pos, NativeId &window) const {
-    int x = 0, y = 0, x_root = 0, y_root = 0;
-    if (event.type == MotionNotify) {
-        x = event.xmotion.x, y = event.xmotion.y, x_root = event.xmotion.x_root, y_root = event.xmotion.y_root;
-    } else {
-        x = event.xbutton.x, y = event.xbutton.y, x_root = event.xbutton.x_root, y_root = event.xbutton.y_root;
-    }
-    if (ours(event_window)) {
-        window = event_window;
-        pos = {x, y};
-        return true;
-    }
-    // Under a grab a tap elsewhere comes to the grab window; outside it the
-    // position may be negative.
-    if (!grab_) return false;
-    const Rect &r = windows_.at(grab_).rect;
-    window = grab_;
-    pos = {x_root - r.left, y_root - r.top};
+// Under the grab (owner_events) a tap outside our windows comes to the grab
+// window, relative to it: possibly negative, as the menu wants it.
+bool X11Driver::pointer_target(const XEvent &event, Point &pos, NativeId &window) const {
+    if (!ours(event.xany.window)) return false;
+    window = event.xany.window;
+    if (event.type == MotionNotify)
+        pos = {event.xmotion.x, event.xmotion.y};
+    else
+        pos = {event.xbutton.x, event.xbutton.y};
     return true;
 }
 
@@ -120,11 +111,11 @@ void X11Driver::translate(const XEvent &event) {
     case ButtonPress:
     case ButtonRelease:
         if (event.xbutton.button != Button1) return;
-        if (!pointer_target(event, w, out.pos, out.window)) return;
+        if (!pointer_target(event, out.pos, out.window)) return;
         out.kind = event.type == ButtonPress ? Event::Kind::ButtonDown : Event::Kind::ButtonUp;
         break;
     case MotionNotify:
-        if (!pointer_target(event, w, out.pos, out.window)) return;
+        if (!pointer_target(event, out.pos, out.window)) return;
         out.kind = Event::Kind::Motion;
         break;
     case KeyPress:

@@ -1,6 +1,8 @@
 // Our top-most band: top-most windows stay above every ordinary window, ours
 // or another program's. X has no such band, so the driver keeps it: it
 // raises the band again when someone else's window comes above it.
+#include <algorithm>
+
 #include "window_query.h"
 #include "x11_driver_impl.h"
 
@@ -38,16 +40,19 @@ void X11Driver::set_topmost(NativeWindow &w, bool topmost) {
     Display *d = display();
     const Atoms &atoms = connection_->atoms();
     std::erase(band_, w.xid);
+    bool was = w.topmost;
     w.topmost = topmost;
     if (!topmost) {
-        XDeleteProperty(d, w.xid, atoms.net_wm_state);
+        if (was) XDeleteProperty(d, w.xid, atoms.net_wm_state);
         return;
     }
-    // The mark tells other clients that keep a band of their own not to
-    // raise above this window, so two of them never take turns.
-    unsigned long above = atoms.net_wm_state_above;
-    XChangeProperty(d, w.xid, atoms.net_wm_state, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char *>(&above), 1);
+    if (!was) {
+        // The mark tells other clients that keep a band of their own not to
+        // raise above this window, so two of them never take turns.
+        unsigned long above = atoms.net_wm_state_above;
+        XChangeProperty(d, w.xid, atoms.net_wm_state, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char *>(&above), 1);
+    }
     band_.push_back(w.xid);
     XRaiseWindow(d, w.xid);
     cover_streak_ = 0;
@@ -104,7 +109,7 @@ void X11Driver::keep_band_on_top() {
 
 void X11Driver::raise_band() {
     for (Window xid : band_)
-        if (windows_[xid].visible) XRaiseWindow(display(), xid);
+        if (auto it = windows_.find(xid); it != windows_.end() && it->second.visible) XRaiseWindow(display(), xid);
 }
 
 }  // namespace plat::x11

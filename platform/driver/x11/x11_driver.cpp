@@ -1,10 +1,10 @@
 #include "x11_driver.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "text_encoding.h"
 #include "x11_driver_impl.h"
@@ -34,6 +34,15 @@ constexpr long kRootEvents = SubstructureNotifyMask | StructureNotifyMask;
 // X refuses windows without area; the layer may ask for one while it sizes.
 unsigned int side(int length) { return static_cast<unsigned int>(std::max(1, length)); }
 
+const char *grab_failure(int status) {
+    switch (status) {
+    case AlreadyGrabbed: return "another client holds it";
+    case GrabNotViewable: return "the window is not viewable";
+    case GrabFrozen: return "another client froze it";
+    default: return "the server refused";
+    }
+}
+
 void set_string_property(Display *display, Window w, Atom property, Atom type, const std::string &value) {
     XChangeProperty(display, w, property, type, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char *>(value.data()), static_cast<int>(value.size()));
@@ -47,6 +56,8 @@ X11Driver::X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<Sig
     XSelectInput(d, connection_->root(), kRootEvents);
     screen_ = {DisplayWidth(d, connection_->screen()), DisplayHeight(d, connection_->screen())};
     gc_ = XCreateGC(d, connection_->root(), 0, nullptr);
+    // From here on no change of the screen or the stack goes unseen.
+    XSync(d, False);
 }
 
 X11Driver::~X11Driver() {
@@ -189,10 +200,11 @@ void X11Driver::grab_pointer(NativeId id) {
     constexpr unsigned int kGrabEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
     int pointer = XGrabPointer(d, w->xid, True, kGrabEvents, GrabModeAsync, GrabModeAsync, kNone, kNone, CurrentTime);
     int keyboard = XGrabKeyboard(d, w->xid, True, GrabModeAsync, GrabModeAsync, CurrentTime);
-    if (pointer != GrabSuccess || keyboard != GrabSuccess)
-        std::fprintf(stderr,
-                     "voltrim: display '%s': another client holds the %s; taps and keys outside the window are lost\n",
-                     connection_->name().c_str(), pointer != GrabSuccess ? "pointer" : "keyboard");
+    for (auto [what, status] : {std::pair{"pointer", pointer}, std::pair{"keyboard", keyboard}}) {
+        if (status == GrabSuccess) continue;
+        std::fprintf(stderr, "voltrim: display '%s': cannot grab the %s for window 0x%lx: %s; taps and keys "
+                     "outside it are lost\n", connection_->name().c_str(), what, w->xid, grab_failure(status));
+    }
 }
 
 void X11Driver::release_pointer() {
@@ -204,9 +216,9 @@ void X11Driver::release_pointer() {
 }
 
 Millis X11Driver::now() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<Millis>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    // steady_clock is CLOCK_MONOTONIC: no jumps when the wall clock is set.
+    auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
 }
 
 }  // namespace plat::x11

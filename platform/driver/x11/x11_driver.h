@@ -5,8 +5,11 @@
 //      when shown; WM_CLASS, WM_NAME and _NET_WM_NAME from class and title.
 //  [x] Presenting a window's pixels with XPutImage on 24- and 32-bit TrueColor
 //      visuals (converted only when the visual's channel masks differ).
-//  [x] A top-most band that stays above other clients' ordinary windows; the
-//      band is marked with _NET_WM_STATE_ABOVE so two such clients don't fight.
+//  [x] A top-most band that stays above other clients' ordinary windows. Other
+//      clients' override-redirect windows and windows marked
+//      _NET_WM_STATE_ABOVE (as ours are) share the band and are left alone;
+//      a window that keeps raising itself over the band wins after a few
+//      rounds, until the next explicit top-most restack.
 //  [x] Other programs' top-level windows found by WM_CLASS and name, also
 //      inside a window manager's frame; shown, hidden, raised, lowered.
 //  [x] Expose, button 1, motion, the keys Enter, Escape, Up, Down and Space;

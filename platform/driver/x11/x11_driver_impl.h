@@ -64,7 +64,7 @@ private:
     void read_x_events();
     void translate(const XEvent &event);
     NativeId key_target(Window event_window) const;
-    bool pointer_target(const XEvent &event, Window event_window, Point &pos, NativeId &window) const;
+    bool pointer_target(const XEvent &event, Point &pos, NativeId &window) const;
 
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<SignalPipe> signals_;

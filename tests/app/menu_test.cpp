@@ -1,0 +1,243 @@
+// The tap menu as a person uses it: tap the gauge, tap an item, read the
+// box, close it; and the gauge going on behind all of that.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "gauge_fixture.h"
+#include "menu/menu_state.h"
+
+using gauge_test::Gauge;
+using plat::Point;
+using plat::Rect;
+
+extern int Vol;  // the voltage the gauge's curve used, kept by the program
+
+namespace {
+
+Point centre(const Rect &r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+std::optional<plat::MenuView> menu_of(Gauge &g) { return plat::open_menu(g.session.context()); }
+std::optional<plat::BoxView> box_of(Gauge &g) { return plat::open_box(g.session.context()); }
+
+// Taps the gauge and then the item with this text in the menu it opened.
+void choose(Gauge &g, const std::u16string &item) {
+    g.session.tap(g.centre());
+    auto m = menu_of(g);
+    ASSERT_TRUE(m) << "the tap opened no menu";
+    for (const auto &each : m->items)
+        if (each.text == item) {
+            g.session.tap(centre(each.rect));
+            return;
+        }
+    FAIL() << "no such item in the menu";
+}
+
+std::string narrow(const std::u16string &s) { return std::string(s.begin(), s.end()); }
+
+TEST(TapMenu, OpensRightAlignedAtTheTapWithItsFourItems) {
+    Gauge g;
+    g.battery(3900);
+    g.start();
+    g.wait(1);
+    const Point tap = g.centre();
+    g.session.tap(tap);
+    auto m = menu_of(g);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->rect.right, tap.x);
+    EXPECT_EQ(m->rect.top, tap.y);
+    ASSERT_EQ(m->items.size(), 4u);
+    EXPECT_EQ(m->items[0].text, u"About");
+    EXPECT_EQ(m->items[1].text, u"Status...");
+    EXPECT_TRUE(m->items[2].separator);
+    EXPECT_EQ(m->items[3].text, u"Exit");
+    EXPECT_EQ(g.log.menus, (std::vector<std::vector<std::u16string>>{{u"About", u"Status...", u"-", u"Exit"}}));
+    g.save("menu-open", g.device().screenshot(), 2);
+    g.session.press(plat::Key::Down);
+    g.session.press(plat::Key::Down);
+    EXPECT_EQ(menu_of(g)->highlighted, 1);
+    g.save("menu-status-highlighted", g.device().screenshot(), 2);
+    g.session.press(plat::Key::Escape);
+}
+
+struct Status {
+    const char *name;
+    uint32_t mv;
+    uint8_t ac;
+    int32_t temperature;
+    bool ticked;
+    const char16_t *text;
+};
+
+void PrintTo(const Status &s, std::ostream *os) { *os << s.name; }
+
+class StatusBox : public testing::TestWithParam<Status> {};
+
+TEST_P(StatusBox, ShowsTheLatestRawReading) {
+    const Status &c = GetParam();
+    Gauge g;
+    g.battery(c.mv, c.ac, 0, c.temperature);
+    g.start();
+    if (c.ticked) g.wait(1);
+    choose(g, u"Status...");
+    auto b = box_of(g);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->caption, u"Bttery Status");
+    EXPECT_EQ(narrow(b->text), narrow(c.text));
+    ASSERT_EQ(g.log.boxes.size(), 1u);
+    EXPECT_EQ(g.log.boxes[0].text, b->text);
+    g.session.press(plat::Key::Enter);
+    EXPECT_FALSE(box_of(g));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatusBox,
+    testing::Values(
+        Status{"reading", 3987, 0, 315, true, u"BatteryVoltage: 3987 mV\nBatteryTemperature: 31 C"},
+        Status{"before_first_tick", 3987, 0, 315, false, u"BatteryVoltage: 0 mV\nBatteryTemperature: 0 C"},
+        Status{"below_freezing", 3800, 0, -55, true, u"BatteryVoltage: 3800 mV\nBatteryTemperature: -5 C"}),
+    [](const testing::TestParamInfo<Status> &info) { return std::string(info.param.name); });
+
+TEST(TapMenu, StatusOnMainsIsTheRawVoltageNotTheOneTheCurveUsed) {
+    Gauge g;
+    g.battery(4000, 1);
+    g.start();
+    g.wait(1);
+    EXPECT_EQ(g.session.with_program([] { return Vol; }), 3950);
+    choose(g, u"Status...");
+    ASSERT_TRUE(box_of(g));
+    EXPECT_EQ(box_of(g)->text, u"BatteryVoltage: 4000 mV\nBatteryTemperature: 25 C");
+    g.save("status-box", g.device().screenshot(), 2);
+    g.session.press(plat::Key::Enter);
+}
+
+TEST(TapMenu, AboutNamesTheProgramItsVersionAndYear) {
+    Gauge g;
+    g.battery(3900);
+    g.start();
+    g.wait(1);
+    choose(g, u"About");
+    auto b = box_of(g);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->caption, u"About");
+    const std::string text = narrow(b->text);
+    for (const char *part : {"Voltrim", "1.0.0", "2026"}) EXPECT_NE(text.find(part), std::string::npos) << text;
+    g.save("about-box", g.device().screenshot(), 2);
+    g.session.tap(centre(b->ok));
+    EXPECT_FALSE(box_of(g));
+}
+
+TEST(TapMenu, ATapDismissedWithoutAChoiceChangesNothing) {
+    Gauge g;
+    g.battery(3900);
+    g.start();
+    g.wait(1);
+    const plat::Surface before = g.device().screenshot();
+    g.session.tap(g.centre());
+    ASSERT_TRUE(menu_of(g));
+    g.session.tap({10, 300});
+    EXPECT_FALSE(menu_of(g));
+    EXPECT_TRUE(g.log.boxes.empty());
+    EXPECT_EQ(g.device().screenshot().pixels(), before.pixels());
+    EXPECT_TRUE(g.session.running());
+    g.wait(2);
+    EXPECT_TRUE(g.session.running());
+}
+
+TEST(TapMenu, ExitRestoresTheIndicatorAndEndsWithZero) {
+    Gauge g;
+    g.battery(3900);
+    g.start();
+    g.wait(1);
+    choose(g, u"Exit");
+    EXPECT_FALSE(g.session.running());
+    EXPECT_EQ(g.session.exit_code(), 0);
+    ASSERT_NE(g.indicator(), nullptr);
+    EXPECT_TRUE(g.indicator()->visible);
+    EXPECT_TRUE(g.indicator()->topmost);
+    EXPECT_TRUE(g.on_top(g.indicator()));
+}
+
+TEST(TapMenu, TicksKeepComingWhileTheMenuIsOpen) {
+    Gauge g;
+    g.battery(3900);
+    g.start();
+    g.wait(1);
+    g.session.tap(g.centre());
+    ASSERT_TRUE(menu_of(g));
+    const int ticks = g.log.count(WM_TIMER);
+    g.wait(3);
+    EXPECT_EQ(g.log.count(WM_TIMER), ticks + 3);
+    EXPECT_TRUE(menu_of(g));
+    g.session.press(plat::Key::Escape);
+}
+
+// The gauge as it looks at a steady reading, for comparison.
+plat::Surface steady_client(uint32_t mv) {
+    Gauge ref;
+    ref.battery(mv);
+    ref.start();
+    ref.wait(1);
+    return ref.client();
+}
+
+class BoxOpen : public testing::TestWithParam<const char16_t *> {};
+
+TEST_P(BoxOpen, GaugeTicksAndFollowsTheBatteryBehindIt) {
+    Gauge g;
+    g.battery(3900);  // 55 %
+    g.start();
+    g.wait(1);
+    const plat::Surface at55 = g.client();
+    ASSERT_EQ(at55.pixels(), steady_client(3900).pixels());
+    choose(g, GetParam());
+    ASSERT_TRUE(box_of(g));
+    const std::u16string text = box_of(g)->text;
+
+    const int ticks = g.log.count(WM_TIMER);
+    g.battery(3910);  // 56 %: one point, so the display follows
+    g.wait(3);
+    EXPECT_EQ(g.log.count(WM_TIMER), ticks + 3);
+    EXPECT_NE(g.client().pixels(), at55.pixels());
+    EXPECT_EQ(g.client().pixels(), steady_client(3910).pixels());
+    ASSERT_TRUE(box_of(g));
+    EXPECT_EQ(box_of(g)->text, text);
+    g.session.press(plat::Key::Enter);
+    EXPECT_FALSE(box_of(g));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, BoxOpen, testing::Values(u"About", u"Status..."),
+                         [](const testing::TestParamInfo<const char16_t *> &info) {
+                             return info.param[0] == u'A' ? std::string("about") : std::string("status");
+                         });
+
+TEST(TapMenu, ASecondTapWhileABoxIsOpenOpensAnotherMenuOnTop) {
+    Gauge g;
+    g.battery(3987, 0, 0, 315);
+    g.start();
+    g.wait(1);
+    choose(g, u"Status...");
+    const auto first = box_of(g);
+    ASSERT_TRUE(first);
+
+    choose(g, u"About");  // the gauge is still there to be tapped
+    ASSERT_EQ(g.log.menus.size(), 2u);
+    const auto second = box_of(g);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->caption, u"About");
+    EXPECT_NE(second->window, first->window);
+    g.save("two-boxes", g.device().screenshot(), 2);
+
+    g.session.tap(centre(second->ok));
+    const auto left = box_of(g);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->window, first->window);
+    EXPECT_EQ(left->caption, u"Bttery Status");
+    EXPECT_EQ(left->text, u"BatteryVoltage: 3987 mV\nBatteryTemperature: 31 C");
+    g.session.press(plat::Key::Enter);
+    EXPECT_FALSE(box_of(g));
+    EXPECT_TRUE(g.session.running());
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// A chart of one run, sampled at every tick: the battery's voltage, the
+// percentage the charge curve gives for it, and the percentage the gauge
+// shows. Where the curve jumps and the shown line does not, the change
+// filter held the display.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+
+namespace sim {
+
+using plat::Millis;
+
+struct PlotSample {
+    Millis at = 0;
+    int64_t mv = -1;  // -1: the reading failed
+    int curve = 0;
+    int shown = -1;   // -1: the digits read as no percentage
+};
+
+class Chart {
+public:
+    Chart(std::string path, std::string title) : path_(std::move(path)), title_(std::move(title)) {}
+    void add(const PlotSample &s) { samples_.push_back(s); }
+    bool write(std::string &error) const;
+
+private:
+    std::string path_;
+    std::string title_;
+    std::vector<PlotSample> samples_;
+};
+
+}  // namespace sim

@@ -1,0 +1,99 @@
+// voltrim-sim: runs the unchanged program on the virtual device from a
+// scenario file and reports what a person would have seen.
+//
+//   voltrim-sim [--log-json FILE] [--out DIR] [--quiet] SCENARIO
+//
+// Exit status: 0 when every expectation held, 1 when one failed, 2 when the
+// scenario (or the command line) is wrong. docs/simulator.md has the format.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "event_log.h"
+#include "parse.h"
+#include "runner.h"
+
+namespace {
+
+constexpr char kUsage[] = "usage: voltrim-sim [--log-json FILE] [--out DIR] [--quiet] SCENARIO\n";
+
+struct Arguments {
+    std::string scenario;
+    std::string json;
+    std::string out;
+    bool quiet = false;
+};
+
+bool parse_arguments(int argc, char **argv, Arguments &args) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const auto value = [&](std::string &into) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "voltrim-sim: %s needs a value\n%s", a.c_str(), kUsage);
+                return false;
+            }
+            into = argv[++i];
+            return true;
+        };
+        if (a == "--log-json") {
+            if (!value(args.json)) return false;
+        } else if (a == "--out") {
+            if (!value(args.out)) return false;
+        } else if (a == "--quiet") {
+            args.quiet = true;
+        } else if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else if (!a.empty() && a[0] == '-') {
+            std::fprintf(stderr, "voltrim-sim: unknown option %s\n%s", a.c_str(), kUsage);
+            return false;
+        } else if (args.scenario.empty()) {
+            args.scenario = a;
+        } else {
+            std::fprintf(stderr, "voltrim-sim: one scenario at a time (%s and %s given)\n%s", args.scenario.c_str(),
+                         a.c_str(), kUsage);
+            return false;
+        }
+    }
+    if (args.scenario.empty()) {
+        std::fputs(kUsage, stderr);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    Arguments args;
+    if (!parse_arguments(argc, argv, args)) return sim::kBadScenario;
+
+    std::string error;
+    const auto scenario = sim::parse_scenario(args.scenario, error);
+    if (!scenario) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return sim::kBadScenario;
+    }
+
+    std::FILE *json = nullptr;
+    if (!args.json.empty()) {
+        json = std::fopen(args.json.c_str(), "w");
+        if (!json) {
+            std::fprintf(stderr, "voltrim-sim: %s: cannot write: %s\n", args.json.c_str(), std::strerror(errno));
+            return sim::kBadScenario;
+        }
+    }
+    const std::filesystem::path out = args.out.empty() ? scenario->folder : std::filesystem::path(args.out);
+    int status;
+    {
+        sim::EventLog log(args.quiet ? nullptr : stdout, json);
+        sim::Runner runner(*scenario, log, out, stderr);
+        status = runner.run();
+    }
+    if (json && std::fclose(json) != 0) {
+        std::fprintf(stderr, "voltrim-sim: %s: cannot write: %s\n", args.json.c_str(), std::strerror(errno));
+        return sim::kBadScenario;
+    }
+    return status;
+}

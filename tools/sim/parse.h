@@ -1,0 +1,19 @@
+// Reading a scenario file into commands, checking every line before
+// anything runs.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "scenario.h"
+
+namespace sim {
+
+// nullopt with `error` as "FILE:LINE: what is wrong" (or "FILE: cannot
+// read: reason").
+std::optional<Scenario> parse_scenario(const std::string &file, std::string &error);
+
+// The same for text already in memory, named `file` in messages.
+std::optional<Scenario> parse_scenario_text(const std::string &file, std::string_view text, std::string &error);
+
+}  // namespace sim

@@ -1,0 +1,25 @@
+// What the runner's two halves (actions, expectations) share.
+#pragma once
+
+#include <string>
+
+#include "crt/wstr.h"
+
+namespace sim {
+
+// A command that cannot be carried out: the scenario is wrong, not the
+// program. The run stops with kBadScenario.
+struct Stop {
+    std::string what;
+};
+
+[[noreturn]] inline void stop(std::string what) { throw Stop{std::move(what)}; }
+
+inline std::string in_quotes(const std::u16string &s) { return "\"" + plat::utf8_from_utf16(s) + "\""; }
+
+inline std::string rect_text(const plat::Rect &r) {
+    return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.width()) + " " +
+           std::to_string(r.height());
+}
+
+}  // namespace sim
