@@ -28,6 +28,7 @@ struct NativeWindowDesc {
     std::u16string title;
     Rect rect;  // screen coordinates, outer edge
     bool topmost = false;
+    bool takes_focus = false;  // keys go to it once shown (a box, not the gauge)
 };
 
 enum class Key { None, Enter, Escape, Up, Down, Space };

@@ -84,7 +84,8 @@ void take_event(Context &c, const Event &ev) {
         return;
     }
     case Event::Kind::KeyDown:
-        if (!w) w = key_target(c);
+        // A window that never takes the focus passes keys on.
+        if (!w || (w->ex_style & WS_EX_NOACTIVATE)) w = key_target(c);
         if (w && key_code(ev.key)) c.queue().post_input(make(w->handle, WM_KEYDOWN, key_code(ev.key), 1, c));
         return;
     case Event::Kind::Expose:

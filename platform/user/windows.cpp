@@ -80,7 +80,8 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     w.topmost = (dwExStyle & WS_EX_TOPMOST) != 0;
     w.surface = Surface(nWidth, nHeight);
     draw_frame(w);
-    w.native = c.driver().create_window({cls->name, w.title, w.rect, w.topmost});
+    w.native = c.driver().create_window(
+        {cls->name, w.title, w.rect, w.topmost, (dwExStyle & WS_EX_NOACTIVATE) == 0});
     if (w.native == 0) {
         c.windows().remove(handle);
         return nullptr;

@@ -73,13 +73,22 @@ void Watcher::sync_gauge(plat::Context &context) {
 }
 
 void Watcher::sync_windows() {
-    // Cheap to compare, so the names are only made when something changed.
-    std::vector<Seen> current;
-    for (const plat::headless::ScreenWindow *w : device_.stacking()) current.push_back({w->id, w->visible, w->rect, {}});
-    std::sort(current.begin(), current.end(), [](const Seen &a, const Seen &b) { return a.id < b.id; });
-    const auto same = [](const Seen &a, const Seen &b) { return a.id == b.id && a.visible == b.visible && a.rect == b.rect; };
-    if (std::equal(current.begin(), current.end(), windows_.begin(), windows_.end(), same)) return;
+    const auto find = [](const std::vector<Seen> &in, uint64_t id) -> const Seen * {
+        const auto it = std::lower_bound(in.begin(), in.end(), id, [](const Seen &s, uint64_t v) { return s.id < v; });
+        return it != in.end() && it->id == id ? &*it : nullptr;
+    };
+    // Most hooks find every window as it was; that check makes nothing.
+    const std::vector<const plat::headless::ScreenWindow *> stack = device_.stacking();
+    bool changed = stack.size() != windows_.size();
+    for (size_t i = 0; i < stack.size() && !changed; ++i) {
+        const Seen *was = find(windows_, stack[i]->id);
+        changed = !was || was->visible != stack[i]->visible || was->rect != stack[i]->rect;
+    }
+    if (!changed) return;
 
+    std::vector<Seen> current;
+    for (const plat::headless::ScreenWindow *w : stack) current.push_back({w->id, w->visible, w->rect, {}});
+    std::sort(current.begin(), current.end(), [](const Seen &a, const Seen &b) { return a.id < b.id; });
     for (Seen &s : current) {
         const plat::headless::ScreenWindow *w = device_.window(s.id);
         s.name = plat::utf8_from_utf16(w->class_name);
@@ -94,10 +103,6 @@ void Watcher::sync_windows() {
             f.add("rect", rect_list(s.rect));
         }
         say("window", human, f);
-    };
-    const auto find = [](const std::vector<Seen> &in, uint64_t id) -> const Seen * {
-        const auto it = std::lower_bound(in.begin(), in.end(), id, [](const Seen &s, uint64_t v) { return s.id < v; });
-        return it != in.end() && it->id == id ? &*it : nullptr;
     };
     for (const Seen &now : current) {
         const Seen *was = find(windows_, now.id);

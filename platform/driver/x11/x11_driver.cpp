@@ -100,6 +100,7 @@ NativeId X11Driver::create_window(const NativeWindowDesc &desc) {
     NativeWindow &w = windows_[xid];
     w.xid = xid;
     w.rect = r;
+    w.takes_focus = desc.takes_focus;
     // A new window starts on top of everything; an ordinary one belongs
     // under our top-most band.
     if (desc.topmost)
@@ -128,6 +129,8 @@ void X11Driver::show_window(NativeId id, bool visible) {
         return;
     }
     XMapWindow(display(), w->xid);
+    // Override-redirect windows get no focus from a window manager.
+    if (w->takes_focus) XSetInputFocus(display(), w->xid, RevertToPointerRoot, CurrentTime);
     // Others may have stacked above the band while this one was hidden.
     if (w->topmost && band_cover()) raise_band();
     // A grab asked for while hidden: X grants it only on a viewable window.

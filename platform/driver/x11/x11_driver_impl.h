@@ -17,6 +17,7 @@ struct NativeWindow {
     Rect rect;
     bool visible = false;
     bool topmost = false;
+    bool takes_focus = false;
     // Described once for the surface size last presented; `data` is set
     // before each put, to the surface itself or to `converted`.
     XImage image{};

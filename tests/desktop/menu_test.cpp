@@ -1,0 +1,97 @@
+// The tap menu and its boxes on a desktop, with the mouse.
+
+#include "desktop_fixture.h"
+#include "gauge_fixture.h"
+#include "menu/menu_state.h"
+
+using namespace desktop_test;
+
+namespace {
+
+// Where the menu's items lie when it opens at `tap`: the layer lays it out
+// the same way on every driver, so the virtual device can tell.
+std::vector<plat::MenuItemView> menu_items_at(plat::Point tap, int width, int height) {
+    gauge_test::Gauge g({{width, height}, true});
+    g.start();
+    g.session.tap(tap);
+    auto menu = plat::open_menu(g.session.context());
+    EXPECT_TRUE(menu);
+    return menu ? menu->items : std::vector<plat::MenuItemView>{};
+}
+
+plat::Point centre_of(const plat::MenuItemView &item) {
+    return {(item.rect.left + item.rect.right) / 2, (item.rect.top + item.rect.bottom) / 2};
+}
+
+class DesktopMenu : public Desktop {
+protected:
+    void SetUp() override {
+        Desktop::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        shell_ = indicator();
+        ind_ = find("EdStatusPower");
+        gauge_ = gauge({"VOLTRIM_POWER_TRACE=" + trace(3987, 0, 1, 315)});
+        window_ = find("Voltrim");
+        ASSERT_TRUE(ind_ && window_);
+        pause(1.5);  // past the first tick
+        items_ = menu_items_at(tap_, kWidth, kHeight);
+        ASSERT_EQ(items_.size(), 4u);
+    }
+
+    void tap_item(const char16_t *text) {
+        for (const auto &item : items_)
+            if (item.text == text) return click(centre_of(item).x, centre_of(item).y);
+        FAIL() << "no such item";
+    }
+
+    std::unique_ptr<ChildProcess> shell_, gauge_;
+    std::optional<Window> ind_, window_;
+    const plat::Point tap_{kWidth - 20, 16};
+    std::vector<plat::MenuItemView> items_;
+};
+
+}  // namespace
+
+TEST_F(DesktopMenu, OpensAtTheClickWithItsRightEdgeThere) {
+    click(tap_.x, tap_.y);
+    auto menu = find("#32768");
+    ASSERT_TRUE(menu);
+    const Geometry g = geometry(*menu);
+    EXPECT_EQ(g.x + g.width, tap_.x);
+    EXPECT_EQ(g.y, tap_.y);
+    save("desktop-menu", pixels(*menu));
+}
+
+TEST_F(DesktopMenu, StatusShowsTheBatteryAndEnterClosesIt) {
+    click(tap_.x, tap_.y);
+    ASSERT_TRUE(find("#32768"));
+    tap_item(u"Status...");
+    auto box = find_named("Bttery Status");
+    ASSERT_TRUE(box);
+    save("desktop-status", pixels(*box));
+    EXPECT_TRUE(gauge_->running());
+    key("Return");
+    EXPECT_TRUE(eventually([&] { return !find_named("Bttery Status", 0); }));
+    EXPECT_TRUE(gauge_->running());
+}
+
+TEST_F(DesktopMenu, ClickOutsideClosesItWithoutAChoice) {
+    click(tap_.x, tap_.y);
+    auto menu = find("#32768");
+    ASSERT_TRUE(menu);
+    pause(0.3);  // the menu takes the pointer once it is up
+    click(100, 300);
+    EXPECT_TRUE(eventually([&] { return !mapped(*menu); }));
+    pause(0.5);
+    EXPECT_TRUE(gauge_->running());
+    EXPECT_FALSE(find_named("Bttery Status", 0));
+    EXPECT_FALSE(find_named("About", 0));
+}
+
+TEST_F(DesktopMenu, ExitEndsWithZeroAndBringsTheIndicatorBack) {
+    click(tap_.x, tap_.y);
+    ASSERT_TRUE(find("#32768"));
+    tap_item(u"Exit");
+    EXPECT_EQ(gauge_->wait(10), 0);
+    EXPECT_TRUE(eventually([&] { return mapped(*ind_) && on_top(*ind_); }));
+}
