@@ -3,8 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 
 #include "gauge_view.h"
 #include "quantities.h"
@@ -459,18 +458,23 @@ std::optional<Scenario> parse_scenario_text(const std::string &file, std::string
 }
 
 std::optional<Scenario> parse_scenario(const std::string &file, std::string &error) {
-    std::ifstream in(file, std::ios::binary);
+    std::FILE *in = std::fopen(file.c_str(), "rb");
     if (!in) {
         error = file + ": cannot read: " + std::strerror(errno);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = file + ": cannot read: " + std::strerror(errno);
+    std::string text;
+    char buf[8192];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) text.append(buf, n);
+    const bool failed = std::ferror(in);
+    const int why = errno;
+    std::fclose(in);
+    if (failed) {
+        error = file + ": cannot read: " + std::strerror(why);
         return std::nullopt;
     }
-    return parse_scenario_text(file, text.str(), error);
+    return parse_scenario_text(file, text, error);
 }
 
 }  // namespace sim
