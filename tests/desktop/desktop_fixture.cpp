@@ -18,6 +18,9 @@ void Desktop::SetUp() {
     ASSERT_TRUE(server_) << error;
     display_ = XOpenDisplay(server_->name().c_str());
     ASSERT_NE(display_, nullptr);
+    // The programs' windows come and go while the test looks at them: a
+    // window gone is an answer, not an error.
+    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
     dir_ = std::filesystem::temp_directory_path() / ("voltrim-desktop-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
 }

@@ -1,5 +1,8 @@
 #include "battery_feed.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace sim {
 
 void BatteryFeed::add(Segment s) {
@@ -15,14 +18,24 @@ void BatteryFeed::play(Millis from, std::unique_ptr<plat::PowerTimeline> trace) 
     traces_.push_back(std::move(trace));
 }
 
+void BatteryFeed::offset(Millis from, Millis to, int32_t delta_mv) {
+    if (to > from && delta_mv) offsets_.push_back({from, to, delta_mv});
+}
+
 bool BatteryFeed::read(SYSTEM_POWER_STATUS_EX2 &out, Millis now) {
     const Segment *in_force = nullptr;
     for (const Segment &s : segments_) {
         if (s.from > now) break;
         in_force = &s;
     }
-    if (!in_force || !in_force->source) return scripted_.read(out, now);
-    return in_force->source->read(out, now - in_force->from);
+    const bool fresh = !in_force || !in_force->source ? scripted_.read(out, now)
+                                                      : in_force->source->read(out, now - in_force->from);
+    if (!fresh) return false;
+    int64_t mv = out.BatteryVoltage;
+    for (const Offset &o : offsets_)
+        if (now >= o.from && now < o.to) mv += o.delta_mv;
+    out.BatteryVoltage = static_cast<DWORD>(std::clamp<int64_t>(mv, 0, UINT32_MAX));
+    return true;
 }
 
 }  // namespace sim

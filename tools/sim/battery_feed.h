@@ -22,6 +22,10 @@ public:
     // From `from` on `trace` answers, its time 0 at `from`.
     void play(Millis from, std::unique_ptr<plat::PowerTimeline> trace);
 
+    // From `from` until `to` every reading is `delta_mv` off (never below 0),
+    // whichever source answers.
+    void offset(Millis from, Millis to, int32_t delta_mv);
+
     bool read(SYSTEM_POWER_STATUS_EX2 &out, Millis now);
 
 private:
@@ -34,6 +38,11 @@ private:
     plat::PowerTimeline &scripted_;
     std::vector<Segment> segments_;  // by time, one per time
     std::vector<std::unique_ptr<plat::PowerTimeline>> traces_;
+    struct Offset {
+        Millis from = 0, to = 0;
+        int32_t delta_mv = 0;
+    };
+    std::vector<Offset> offsets_;
 };
 
 // The feed as the program's power source.

@@ -23,10 +23,15 @@ struct PlotSample {
 class Chart {
 public:
     Chart(std::string path, std::string title) : path_(std::move(path)), title_(std::move(title)) {}
-    void add(const PlotSample &s) { samples_.push_back(s); }
+    // Every tick's sample, until there are kMaxSamples: then every second
+    // one is dropped and from then on every second tick is kept, and so on.
+    void add(const PlotSample &s);
     bool write(std::string &error) const;
 
+    static constexpr size_t kMaxSamples = size_t{1} << 21;  // some 24 days of ticks
+
 private:
+    size_t stride_ = 1, skipped_ = 0;
     std::string path_;
     std::string title_;
     std::vector<PlotSample> samples_;

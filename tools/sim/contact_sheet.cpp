@@ -20,7 +20,7 @@ constexpr plat::Pixel kPaper = 0xF4F4F4, kInk = 0x202020;
 
 Millis ContactSheet::next_due() const {
     if (due_ >= kMaxFrames) return plat::kForever;
-    return start_ + options_.every * static_cast<Millis>(due_);
+    return start_ + options_.every * static_cast<Millis>(due_ + 1);
 }
 
 void ContactSheet::capture(plat::headless::Device &device) {
@@ -51,7 +51,8 @@ bool ContactSheet::write(std::string &error) const {
 
     plat::Surface sheet(width, height, false, kPaper);
     if (!options_.title.empty()) draw_text(sheet, title, kPad, kPad, options_.title, kInk);
-    if (frames_.empty()) draw_text(sheet, label, kPad, kPad + title_h, "no frames: the gauge was never on screen", kInk);
+    if (frames_.empty())
+        draw_text(sheet, label, kPad, kPad + title_h, "no frames: the gauge was never on the screen", kInk);
     for (size_t i = 0; i < frames_.size(); ++i) {
         const Frame &f = frames_[i];
         const int x = kPad + static_cast<int>(i % static_cast<size_t>(columns)) * cell_w;
@@ -59,7 +60,8 @@ bool ContactSheet::write(std::string &error) const {
         for (int fy = 0; fy < f.pixels.height(); ++fy)
             for (int fx = 0; fx < f.pixels.width(); ++fx)
                 sheet.fill(plat::Rect::of({x + fx * scale, y + fy * scale}, {scale, scale}), f.pixels.at(fx, fy));
-        draw_text(sheet, label, x + f.pixels.width() * scale / 2, y + frame_h + 4, span_text(f.at), kInk, Align::Centre);
+        draw_text(sheet, label, x + f.pixels.width() * scale / 2, y + frame_h + 4, span_text(f.at), kInk,
+                  Align::Centre);
     }
     return plat::write_png(path_, sheet, sheet.bounds(), 1, error);
 }

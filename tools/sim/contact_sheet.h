@@ -20,7 +20,8 @@ public:
         : options_(options), path_(std::move(path)), start_(start) {}
 
     const Sheet &options() const { return options_; }
-    // When the next frame is due; kForever once the sheet is full.
+    // When the next frame is due: one interval after the sheet line, then
+    // every interval; kForever once the sheet is full.
     Millis next_due() const;
     // Takes the frame that is due: the gauge and the screen just around it,
     // or nothing when no gauge is on the screen.

@@ -7,9 +7,10 @@
 namespace sim {
 
 void draw_line(plat::Surface &s, plat::Point a, plat::Point b, plat::Pixel colour, int width) {
+    const int from = -(width - 1) / 2, to = width / 2;
     const auto put = [&](int x, int y) {
-        for (int dy = 0; dy < width; ++dy)
-            for (int dx = 0; dx < width; ++dx)
+        for (int dy = from; dy <= to; ++dy)
+            for (int dx = from; dx <= to; ++dx)
                 if (s.bounds().contains({x + dx, y + dy})) s.at(x + dx, y + dy) = colour;
     };
     // Bresenham: every step moves one pixel along the longer axis.

@@ -11,7 +11,7 @@
 namespace sim {
 
 // A straight line from a to b, both ends included, `width` pixels thick
-// (grown right and down), clipped to the surface.
+// around it, clipped to the surface.
 void draw_line(plat::Surface &s, plat::Point a, plat::Point b, plat::Pixel colour, int width = 1);
 
 enum class Align { Left, Centre, Right };

@@ -27,6 +27,11 @@ std::string json_string(std::string_view s) {
     return out + "\"";
 }
 
+std::string rect_text(const plat::Rect &r) {
+    return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.width()) + " " +
+           std::to_string(r.height());
+}
+
 void JsonFields::key(std::string_view k) {
     text_ += ',';
     text_ += json_string(k);
@@ -71,7 +76,8 @@ void EventLog::emit(Millis t, int line, std::string_view event, std::string_view
     if (text_) {
         const std::string stamp = clock_text(t);
         if (line > 0)
-            std::fprintf(text_, "%s  line %d: %.*s\n", stamp.c_str(), line, static_cast<int>(human.size()), human.data());
+            std::fprintf(text_, "%s  line %d: %.*s\n", stamp.c_str(), line, static_cast<int>(human.size()),
+                         human.data());
         else
             std::fprintf(text_, "%s      %.*s\n", stamp.c_str(), static_cast<int>(human.size()), human.data());
     }

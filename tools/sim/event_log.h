@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/geometry.h"
 #include "driver/driver.h"
 
 namespace sim {
@@ -24,6 +25,10 @@ public:
     JsonFields &add(std::string_view key, const char *value) { return add(key, std::string_view(value)); }
     JsonFields &add(std::string_view key, const std::vector<std::string> &values);
     JsonFields &add(std::string_view key, const std::vector<int> &values);
+    JsonFields &add_all(const JsonFields &more) {
+        text_ += more.text_;
+        return *this;
+    }
     const std::string &text() const { return text_; }
 
 private:
@@ -32,6 +37,8 @@ private:
 };
 
 std::string json_string(std::string_view s);
+// "190 4 46 24": left, top, width, height, as scenarios write areas.
+std::string rect_text(const plat::Rect &r);
 
 class EventLog {
 public:

@@ -69,8 +69,9 @@ void Runner::expect(const Command &c, const ExpectWindow &e) {
 
 void Runner::expect(const Command &c, const ExpectBox &e) {
     const auto box = session_->running() ? plat::open_box(session_->context()) : std::nullopt;
-    const bool held = box && plat::utf8_from_utf16(box->caption) == e.caption && plat::utf8_from_utf16(box->text) == e.text;
-    check(c, held, "box \"" + e.caption + "\" " + json_string(e.text), box_text(box));
+    const bool held = box && plat::utf8_from_utf16(box->caption) == e.caption &&
+                      (!e.text || plat::utf8_from_utf16(box->text) == *e.text);
+    check(c, held, "box \"" + e.caption + "\"" + (e.text ? " " + json_string(*e.text) : std::string()), box_text(box));
 }
 
 void Runner::expect(const Command &c, const ExpectNoBox &) {
@@ -149,6 +150,12 @@ void Runner::expect(const Command &c, const ExpectPlug &e) {
     const auto look = gauge_look();
     check(c, look && look->plug == e.shown, e.shown ? "the plug drawn" : "no plug drawn",
           !look ? "no gauge on the screen" : look->plug ? "the plug drawn" : "no plug drawn");
+}
+
+void Runner::expect(const Command &c, const ExpectCount &e) {
+    const char *what = e.paints ? " paints" : " ticks";
+    const int64_t seen = e.paints ? watcher_->paints() : watcher_->ticks();
+    check(c, seen == e.count, std::to_string(e.count) + what + " so far", std::to_string(seen) + what);
 }
 
 void Runner::expect(const Command &c, const ExpectEnded &e) {

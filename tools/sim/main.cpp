@@ -5,7 +5,9 @@
 //
 // Exit status: 0 when every expectation held, 1 when one failed, 2 when the
 // scenario (or the command line) is wrong. docs/simulator.md has the format.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>

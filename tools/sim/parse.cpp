@@ -13,14 +13,14 @@ namespace sim {
 
 namespace {
 
-// A line's fault; parse_scenario_text adds the file and line.
+// A line's fault; parse_text adds the file and line.
 struct Fault {
     std::string what;
 };
 
 [[noreturn]] void fail(std::string what) { throw Fault{std::move(what)}; }
 
-std::string named(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string named(std::string_view s) { return quote_word(s); }
 
 // Walks the tokens of one line.
 class Line {
@@ -40,7 +40,7 @@ public:
     }
     std::string word(std::string_view what) {
         const Token &t = next(what);
-        if (t.quoted) fail("expected " + std::string(what) + ", found the string \"" + t.text + "\"");
+        if (t.quoted) fail("expected " + std::string(what) + ", found the string " + named(t.text));
         return t.text;
     }
     std::string text(std::string_view what) { return next(what).text; }
@@ -98,8 +98,9 @@ Area area(Line &line, bool required) {
     Area a;
     if (line.take("gauge")) {
         a.kind = Area::Kind::Gauge;
-    } else if (const Token *t = line.peek(); t && !t->quoted && !t->text.empty() &&
-                                              (std::isdigit(static_cast<unsigned char>(t->text[0])) || t->text[0] == '-')) {
+    } else if (const Token *t = line.peek();
+               t && !t->quoted && !t->text.empty() &&
+               (std::isdigit(static_cast<unsigned char>(t->text[0])) || t->text[0] == '-')) {
         a.kind = Area::Kind::Rect;
         a.rect = rect(line);
     } else if (required) {
@@ -174,6 +175,20 @@ Action ramp(Line &line) {
     r.over = duration(line, "a duration");
     r.fields = fields(line);
     return r;
+}
+
+Action spike(Line &line) {
+    std::string w = line.word("a change of voltage such as -150mV");
+    const bool down = !w.empty() && w[0] == '-';
+    if (!w.empty() && (w[0] == '-' || w[0] == '+')) w.erase(0, 1);
+    const uint32_t mv = must<uint32_t>([&](std::string &e) { return parse_voltage(w, e); });
+    if (mv > 100'000) fail("a spike of " + w + " is more than the 100000 mV a battery could swing");
+    Spike s;
+    s.delta_mv = down ? -static_cast<int32_t>(mv) : static_cast<int32_t>(mv);
+    if (!line.take("for")) fail("expected 'for' and a duration after the change of voltage");
+    s.over = duration(line, "a duration");
+    line.end();
+    return s;
 }
 
 Action tap(Line &line) {
@@ -282,7 +297,7 @@ Action expect(Line &line) {
     if (line.take("box")) {
         ExpectBox b;
         b.caption = line.text("the box's caption");
-        b.text = line.text("the box's text");
+        if (!line.done()) b.text = line.text("the box's text");
         line.end();
         return b;
     }
@@ -314,7 +329,8 @@ Action expect(Line &line) {
     }
     if (line.take("fill")) {
         ExpectFill f{line.word("a colour")};
-        if (!fill_colour_known(f.colour)) fail("unknown fill colour " + named(f.colour) + " (" + fill_colour_names() + ")");
+        if (!fill_colour_known(f.colour))
+            fail("unknown fill colour " + named(f.colour) + " (" + fill_colour_names() + ")");
         line.end();
         return f;
     }
@@ -322,6 +338,12 @@ Action expect(Line &line) {
         line.end();
         return ExpectPlug{true};
     }
+    for (const bool paints : {false, true})
+        if (line.take(paints ? "paints" : "ticks")) {
+            ExpectCount e{paints, integer(line, "a count", 0, INT32_MAX)};
+            line.end();
+            return e;
+        }
     if (line.take("ended")) {
         ExpectEnded e{integer(line, "an exit code", INT32_MIN, INT32_MAX)};
         line.end();
@@ -332,7 +354,8 @@ Action expect(Line &line) {
         return ExpectRunning{};
     }
     fail("unknown expectation " + named(line.text("what to expect")) +
-         " (window, box, no box, menu, no menu, pixels, shown, bar, fill, plug, no plug, ended, running)");
+         " (window, box, no box, menu, no menu, pixels, shown, bar, fill, plug, no plug, ticks, paints, ended, "
+         "running)");
 }
 
 // Commands with nothing after their name.
@@ -362,6 +385,7 @@ Action command(Line &line) {
     }
     if (name == "battery") return battery(line);
     if (name == "ramp") return ramp(line);
+    if (name == "spike") return spike(line);
     if (name == "trace") {
         Trace t{line.text("a file name")};
         line.end();
@@ -393,8 +417,8 @@ Action command(Line &line) {
     if (name == "plot") return plot(line);
     if (name == "expect") return expect(line);
     fail("unknown command " + named(name) +
-         " (screen, indicator, battery, ramp, trace, start, wait, tap, press, key, close, second-copy, screenshot, "
-         "sheet, plot, expect)");
+         " (screen, indicator, battery, ramp, spike, trace, start, wait, tap, press, key, close, second-copy, "
+         "screenshot, sheet, plot, expect)");
 }
 
 std::string trimmed(std::string_view s) {
@@ -413,9 +437,7 @@ std::string trimmed(std::string_view s) {
     return std::string(s);
 }
 
-}  // namespace
-
-std::optional<Scenario> parse_scenario_text(const std::string &file, std::string_view text, std::string &error) {
+std::optional<Scenario> parse_text(const std::string &file, std::string_view text, std::string &error) {
     Scenario sc;
     sc.file = file;
     sc.folder = std::filesystem::path(file).parent_path();
@@ -457,6 +479,8 @@ std::optional<Scenario> parse_scenario_text(const std::string &file, std::string
     return sc;
 }
 
+}  // namespace
+
 std::optional<Scenario> parse_scenario(const std::string &file, std::string &error) {
     std::FILE *in = std::fopen(file.c_str(), "rb");
     if (!in) {
@@ -474,7 +498,7 @@ std::optional<Scenario> parse_scenario(const std::string &file, std::string &err
         error = file + ": cannot read: " + std::strerror(why);
         return std::nullopt;
     }
-    return parse_scenario_text(file, text, error);
+    return parse_text(file, text, error);
 }
 
 }  // namespace sim

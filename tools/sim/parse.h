@@ -13,7 +13,4 @@ namespace sim {
 // read: reason").
 std::optional<Scenario> parse_scenario(const std::string &file, std::string &error);
 
-// The same for text already in memory, named `file` in messages.
-std::optional<Scenario> parse_scenario_text(const std::string &file, std::string_view text, std::string &error);
-
 }  // namespace sim

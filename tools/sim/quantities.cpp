@@ -1,5 +1,7 @@
 #include "quantities.h"
 
+#include "tokens.h"
+
 #include <cstdio>
 #include <limits>
 
@@ -9,7 +11,7 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::string named(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string named(std::string_view s) { return quote_word(s); }
 
 // A decimal number (optionally negative) times `scale`, which must come out
 // whole. Digits are capped so the arithmetic below cannot overflow.
@@ -82,14 +84,29 @@ std::optional<__int128> number_with_unit(std::string_view s, const Unit (&units)
 std::optional<Millis> parse_duration(std::string_view s, std::string &error) {
     static constexpr Unit units[] = {
         {"ms", 1}, {"s", 1000}, {"min", 60'000}, {"h", 3'600'000}, {"d", 86'400'000}};
-    const auto v = number_with_unit(s, units, false, "a duration", "500ms, 2s, 10min, 1.5h or 1d",
-                                    "a millisecond", error);
-    if (!v) return std::nullopt;
-    if (*v > kMaxDuration) {
-        error = named(s) + " is longer than the 1000d a scenario may ask for at once";
-        return std::nullopt;
-    }
-    return static_cast<Millis>(*v);
+    // One part or several run together, largest first: 1h30min, 2min15.5s.
+    __int128 total = 0;
+    std::string_view rest = s;
+    do {
+        size_t end = 0;
+        while (end < rest.size() && (is_digit(rest[end]) || rest[end] == '.')) ++end;
+        while (end < rest.size() && !is_digit(rest[end]) && rest[end] != '.') ++end;
+        const std::string_view part = rest.substr(0, end);
+        rest.remove_prefix(end);
+        const auto v = number_with_unit(part, units, false, "a duration", "500ms, 2s, 10min, 1.5h, 1d or 1h30min",
+                                        "a millisecond", error);
+        if (!v) {
+            if (part.size() != s.size())
+                error = named(s) + " is not a duration (such as 500ms, 2s, 10min, 1.5h, 1d or 1h30min)";
+            return std::nullopt;
+        }
+        total += *v;
+        if (total > kMaxDuration) {
+            error = named(s) + " is longer than the 1000d a scenario may ask for at once";
+            return std::nullopt;
+        }
+    } while (!rest.empty());
+    return static_cast<Millis>(total);
 }
 
 std::optional<uint32_t> parse_voltage(std::string_view s, std::string &error) {
@@ -148,7 +165,7 @@ std::string span_text(Millis t) {
     };
     if (days) add(days, "d");
     if (hours) add(hours, "h");
-    if (minutes) add(minutes, days || hours ? "m" : "min");
+    if (minutes) add(minutes, "min");
     if (seconds) add(seconds, "s");
     if (ms) add(ms, "ms");
     return out.empty() ? "0s" : out;

@@ -18,8 +18,8 @@ using plat::Millis;
 // enough that sums of them never overflow the clock.
 constexpr Millis kMaxDuration = Millis{1000} * 24 * 3600 * 1000;
 
-// 500ms, 2s, 1.5min, 1.5h, 1d: a decimal number and a unit, at least 0 and
-// a whole number of milliseconds.
+// 500ms, 2s, 1.5min, 1.5h, 1d, or parts run together (1h30min): decimal
+// numbers with units, at least 0 and a whole number of milliseconds.
 std::optional<Millis> parse_duration(std::string_view s, std::string &error);
 // 3850mV or 3.85V, to whole millivolts.
 std::optional<uint32_t> parse_voltage(std::string_view s, std::string &error);
@@ -30,7 +30,7 @@ std::optional<int64_t> parse_integer(std::string_view s, int64_t lo, int64_t hi,
 
 // 00:00:01.000, hours counting on past 24.
 std::string clock_text(Millis t);
-// A short label: 0s, 45s, 10min, 2h, 1h 30m, 1d 6h.
+// A short label: 0s, 45s, 10min, 2h, 1h 30min, 1d 6h.
 std::string span_text(Millis t);
 
 }  // namespace sim

@@ -1,6 +1,8 @@
 #include "runner.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <type_traits>
 
 #include "../../charge/curve.h"
@@ -22,7 +24,8 @@ constexpr bool is_expectation =
     std::is_same_v<T, ExpectWindow> || std::is_same_v<T, ExpectBox> || std::is_same_v<T, ExpectNoBox> ||
     std::is_same_v<T, ExpectMenu> || std::is_same_v<T, ExpectNoMenu> || std::is_same_v<T, ExpectPixels> ||
     std::is_same_v<T, ExpectShown> || std::is_same_v<T, ExpectBar> || std::is_same_v<T, ExpectFill> ||
-    std::is_same_v<T, ExpectPlug> || std::is_same_v<T, ExpectEnded> || std::is_same_v<T, ExpectRunning>;
+    std::is_same_v<T, ExpectPlug> || std::is_same_v<T, ExpectCount> || std::is_same_v<T, ExpectEnded> ||
+    std::is_same_v<T, ExpectRunning>;
 
 std::string reading_text(const plat::Reading &r) {
     char temp[32];
@@ -32,7 +35,10 @@ std::string reading_text(const plat::Reading &r) {
 }
 
 JsonFields reading_fields(const plat::Reading &r) {
-    return JsonFields().add("ac", int64_t{r.ac}).add("flag", int64_t{r.flag}).add("temperature", int64_t{r.temperature});
+    return JsonFields()
+        .add("ac", int64_t{r.ac})
+        .add("flag", int64_t{r.flag})
+        .add("temperature", int64_t{r.temperature});
 }
 
 plat::Point centre(const plat::Rect &r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
@@ -56,15 +62,17 @@ void Runner::note(const std::string &human, const JsonFields &fields, std::strin
 }
 
 std::string Runner::input_path(const std::string &file) const {
+    if (const auto written = written_.find(file); written != written_.end()) return written->second;
     const std::filesystem::path p(file);
     return (p.is_absolute() ? p : scenario_.folder / p).string();
 }
 
-std::string Runner::output_path(const std::string &file) const {
+std::string Runner::output_path(const std::string &file) {
     const std::filesystem::path p(file);
     const std::filesystem::path full = p.is_absolute() ? p : out_folder_ / p;
     std::error_code ec;
     if (full.has_parent_path()) std::filesystem::create_directories(full.parent_path(), ec);
+    written_[file] = full.string();
     return full.string();
 }
 
@@ -78,7 +86,8 @@ int Runner::run() {
         current = nullptr;
         finish();
     } catch (const Stop &s) {
-        const std::string where = scenario_.file + (current ? ":" + std::to_string(current->line) : std::string()) + ": ";
+        const std::string where =
+            scenario_.file + (current ? ":" + std::to_string(current->line) : std::string()) + ": ";
         std::fprintf(err_, "%s%s\n", where.c_str(), s.what.c_str());
         note("stopped: " + s.what, JsonFields().add("what", s.what), "error");
         log_.flush();
@@ -101,7 +110,7 @@ void Runner::ensure_device() {
     watcher_->sync(nullptr);
 }
 
-void Runner::start(const Command &) {
+void Runner::start() {
     if (started_) stop("the program was started already; a scenario runs it once");
     ensure_device();
     started_ = true;
@@ -109,11 +118,11 @@ void Runner::start(const Command &) {
     settled();
 }
 
-void Runner::ensure_started(const Command &c) {
+void Runner::ensure_started() {
     ensure_device();
     if (started_) return;
     note("start (before the first step that needs the program)", {}, "start");
-    start(c);
+    start();
 }
 
 void Runner::settled() {
@@ -173,8 +182,7 @@ plat::Rect Runner::area_of(const Area &area) {
     return r;
 }
 
-void Runner::tap_centre(const plat::Rect &r) {
-    const plat::Point p = centre(r);
+void Runner::tap(plat::Point p) {
     const bool reached = session_->tap(p);
     settled();
     if (!reached) note("the tap at " + std::to_string(p.x) + " " + std::to_string(p.y) + " reached no program");
@@ -226,6 +234,12 @@ void Runner::execute(const Command &c) {
                          .add("to_mv", int64_t{a.to_mv})
                          .add("until", now() + a.over),
                      "battery");
+            } else if constexpr (std::is_same_v<T, Spike>) {
+                ensure_device();
+                feed_->offset(now(), now() + a.over, a.delta_mv);
+                note("battery reads " + std::to_string(std::abs(a.delta_mv)) + " mV " +
+                         (a.delta_mv < 0 ? "lower" : "higher") + " until " + clock_text(now() + a.over),
+                     JsonFields().add("delta_mv", int64_t{a.delta_mv}).add("until", now() + a.over), "battery");
             } else if constexpr (std::is_same_v<T, Trace>) {
                 ensure_device();
                 std::string error;
@@ -234,39 +248,37 @@ void Runner::execute(const Command &c) {
                 feed_->play(now(), std::move(trace));
                 note("battery plays " + a.file + " from now on", JsonFields().add("file", a.file), "battery");
             } else if constexpr (std::is_same_v<T, Start>) {
-                start(c);
+                start();
             } else if constexpr (std::is_same_v<T, Wait>) {
-                ensure_started(c);
+                ensure_started();
                 advance(a.ms);
             } else if constexpr (std::is_same_v<T, TapAt>) {
-                ensure_started(c);
-                const bool reached = session_->tap(a.at);
-                settled();
-                if (!reached) note("the tap reached no program");
+                ensure_started();
+                tap(a.at);
             } else if constexpr (std::is_same_v<T, TapGauge>) {
-                ensure_started(c);
+                ensure_started();
                 const auto *g = gauge_window();
                 if (!g || !g->visible) stop("there is no gauge on the screen to tap");
-                tap_centre(g->rect);
+                tap(centre(g->rect));
             } else if constexpr (std::is_same_v<T, TapItem>) {
-                ensure_started(c);
+                ensure_started();
                 const auto menu = session_->running() ? plat::open_menu(session_->context()) : std::nullopt;
                 if (!menu) stop("no menu is open to tap \"" + a.text + "\" in");
                 const std::u16string wanted = plat::utf16_from_utf8(a.text);
                 std::string items;
                 for (const auto &item : menu->items) {
                     if (item.separator) continue;
-                    if (item.text == wanted) return tap_centre(item.rect);
+                    if (item.text == wanted) return tap(centre(item.rect));
                     items += (items.empty() ? "" : ", ") + in_quotes(item.text);
                 }
                 stop("the open menu has no item \"" + a.text + "\" (it has " + items + ")");
             } else if constexpr (std::is_same_v<T, PressOk>) {
-                ensure_started(c);
+                ensure_started();
                 const auto box = session_->running() ? plat::open_box(session_->context()) : std::nullopt;
                 if (!box) stop("no message box is open to press OK in");
-                tap_centre(box->ok);
+                tap(centre(box->ok));
             } else if constexpr (std::is_same_v<T, PressKey>) {
-                ensure_started(c);
+                ensure_started();
                 session_->press(a.key);
                 settled();
             } else if constexpr (std::is_same_v<T, Close>) {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,8 +40,8 @@ public:
 private:
     void execute(const Command &c);
     void ensure_device();
-    void ensure_started(const Command &c);
-    void start(const Command &c);
+    void ensure_started();
+    void start();
     void advance(Millis ms);
     void settled();
     void capture_due();
@@ -49,7 +50,7 @@ private:
     void set_battery(const BatteryFields &fields);
     plat::Rect area_of(const Area &area);
     const plat::headless::ScreenWindow *gauge_window();
-    void tap_centre(const plat::Rect &r);
+    void tap(plat::Point screen);
 
     // Logs an expectation's outcome; a failed one is also said on err_.
     void check(const Command &c, bool held, const std::string &expected, const std::string &seen);
@@ -63,13 +64,15 @@ private:
     void expect(const Command &c, const ExpectBar &e);
     void expect(const Command &c, const ExpectFill &e);
     void expect(const Command &c, const ExpectPlug &e);
+    void expect(const Command &c, const ExpectCount &e);
     void expect(const Command &c, const ExpectEnded &e);
     void expect(const Command &c, const ExpectRunning &e);
     // The gauge as the screen shows it; null when it is not on the screen.
     std::optional<GaugeLook> gauge_look();
 
+    // A file the scenario wrote earlier is read back from where it went.
     std::string input_path(const std::string &file) const;
-    std::string output_path(const std::string &file) const;
+    std::string output_path(const std::string &file);
     Millis now() const;
     void note(const std::string &human, const JsonFields &fields = {}, std::string_view event = "note");
 
@@ -91,6 +94,7 @@ private:
     int failures_ = 0;
     std::vector<std::unique_ptr<ContactSheet>> sheets_;
     std::vector<std::unique_ptr<Chart>> plots_;
+    std::map<std::string, std::string> written_;  // file as named -> path written
 };
 
 }  // namespace sim

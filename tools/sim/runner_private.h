@@ -17,9 +17,4 @@ struct Stop {
 
 inline std::string in_quotes(const std::u16string &s) { return "\"" + plat::utf8_from_utf16(s) + "\""; }
 
-inline std::string rect_text(const plat::Rect &r) {
-    return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.width()) + " " +
-           std::to_string(r.height());
-}
-
 }  // namespace sim

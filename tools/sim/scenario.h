@@ -35,6 +35,7 @@ struct Indicator { bool on = true; };
 struct Battery { uint32_t mv = 0; BatteryFields fields; };
 struct BatteryFail {};
 struct Ramp { uint32_t from_mv = 0, to_mv = 0; Millis over = 0; BatteryFields fields; };
+struct Spike { int32_t delta_mv = 0; Millis over = 0; };
 struct Trace { std::string file; };
 struct Start {};
 struct Wait { Millis ms = 0; };
@@ -54,7 +55,7 @@ struct WindowCheck {
     plat::Rect rect;  // for At
 };
 struct ExpectWindow { std::string class_name; std::vector<WindowCheck> checks; };
-struct ExpectBox { std::string caption, text; };
+struct ExpectBox { std::string caption; std::optional<std::string> text; };
 struct ExpectNoBox {};
 struct ExpectMenu { std::vector<std::string> items; };  // "-" for a separator
 struct ExpectNoMenu {};
@@ -63,13 +64,14 @@ struct ExpectShown { int percent = 0; };
 struct ExpectBar { int columns = 0; };
 struct ExpectFill { std::string colour; };  // a name of gauge_view.h's fill colours
 struct ExpectPlug { bool shown = true; };
+struct ExpectCount { bool paints = false; int64_t count = 0; };  // ticks or paints so far
 struct ExpectEnded { int code = 0; };
 struct ExpectRunning {};
 
-using Action = std::variant<ScreenSize, Indicator, Battery, BatteryFail, Ramp, Trace, Start, Wait, TapAt, TapGauge,
-                            TapItem, PressOk, PressKey, Close, SecondCopy, Screenshot, Sheet, Plot, ExpectWindow,
-                            ExpectBox, ExpectNoBox, ExpectMenu, ExpectNoMenu, ExpectPixels, ExpectShown, ExpectBar,
-                            ExpectFill, ExpectPlug, ExpectEnded, ExpectRunning>;
+using Action = std::variant<ScreenSize, Indicator, Battery, BatteryFail, Ramp, Spike, Trace, Start, Wait, TapAt,
+                            TapGauge, TapItem, PressOk, PressKey, Close, SecondCopy, Screenshot, Sheet, Plot,
+                            ExpectWindow, ExpectBox, ExpectNoBox, ExpectMenu, ExpectNoMenu, ExpectPixels, ExpectShown,
+                            ExpectBar, ExpectFill, ExpectPlug, ExpectCount, ExpectEnded, ExpectRunning>;
 
 struct Command {
     int line = 0;

@@ -1,5 +1,9 @@
 #include "tokens.h"
 
+#include <cstdio>
+
+#include "crt/wstr.h"
+
 namespace sim {
 
 bool split_line(std::string_view line, std::vector<Token> &out, std::string &error) {
@@ -35,7 +39,8 @@ bool split_line(std::string_view line, std::vector<Token> &out, std::string &err
                 case '"': t.text += '"'; break;
                 case '\\': t.text += '\\'; break;
                 default:
-                    error = std::string("unknown escape \\") + e + " in a quoted string (\\n, \\t, \\\" and \\\\ are known)";
+                    error = std::string("unknown escape \\") + e +
+                            " in a quoted string (\\n, \\t, \\\" and \\\\ are known)";
                     return false;
                 }
             }
@@ -59,6 +64,22 @@ bool split_line(std::string_view line, std::vector<Token> &out, std::string &err
         out.push_back(std::move(t));
     }
     return true;
+}
+
+std::string quote_word(std::string_view word) {
+    const bool utf8 = plat::utf8_from_utf16(plat::utf16_from_utf8(word)) == word;
+    std::string out = "'";
+    for (const char c : word) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || (u >= 0x80 && !utf8)) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
 }
 
 }  // namespace sim

@@ -18,4 +18,9 @@ struct Token {
 // escape).
 bool split_line(std::string_view line, std::vector<Token> &out, std::string &error);
 
+// A word as messages show it: in single quotes, with control characters
+// and bytes that are not UTF-8 written as \xNN, so a message about a
+// garbled line stays readable.
+std::string quote_word(std::string_view word);
+
 }  // namespace sim

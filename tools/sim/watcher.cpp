@@ -4,7 +4,6 @@
 
 #include "crt/wstr.h"
 #include "menu/menu_state.h"
-#include "quantities.h"
 
 namespace sim {
 
@@ -12,14 +11,15 @@ namespace {
 
 constexpr char16_t kGaugeClass[] = u"Voltrim";
 
-std::string rect_text(const plat::Rect &r) {
-    return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.width()) + " " +
-           std::to_string(r.height());
-}
-
 std::vector<int> rect_list(const plat::Rect &r) { return {r.left, r.top, r.width(), r.height()}; }
 
-std::string quoted_text(const std::string &s) { return json_string(s); }
+JsonFields look_fields(const GaugeLook &look) {
+    return JsonFields()
+        .add("shown", int64_t{look.shown})
+        .add("bar", int64_t{look.bar})
+        .add("fill", look.bar ? fill_name(look.fill) : "none")
+        .add("plug", look.plug);
+}
 
 }  // namespace
 
@@ -54,21 +54,11 @@ void Watcher::sync_gauge(plat::Context &context) {
         look_ = now;
         looked_ = true;
         log_.write(paint_time_, 0, "paint", "paint " + std::to_string(paints_) + ": " + describe(now),
-                   JsonFields()
-                       .add("n", paints_)
-                       .add("shown", int64_t{now.shown})
-                       .add("bar", int64_t{now.bar})
-                       .add("fill", now.bar ? fill_name(now.fill) : "none")
-                       .add("plug", now.plug));
+                   JsonFields().add("n", paints_).add_all(look_fields(now)));
     } else if (!looked_ || !(now == look_)) {
         look_ = now;
         looked_ = true;
-        say("gauge", "gauge shows " + describe(now),
-            JsonFields()
-                .add("shown", int64_t{now.shown})
-                .add("bar", int64_t{now.bar})
-                .add("fill", now.bar ? fill_name(now.fill) : "none")
-                .add("plug", now.plug));
+        say("gauge", "gauge shows " + describe(now), look_fields(now));
     }
 }
 
@@ -125,7 +115,8 @@ void Watcher::sync(plat::Context *context) {
 void Watcher::dispatching(const MSG &msg) {
     plat::Context *context = plat::Context::current_or_null();
     sync(context);
-    if (muted_ || !context || (msg.message != WM_TIMER && msg.message != WM_PAINT) || !is_gauge(msg.hwnd, *context)) return;
+    if (muted_ || !context || (msg.message != WM_TIMER && msg.message != WM_PAINT)) return;
+    if (!is_gauge(msg.hwnd, *context)) return;
     if (msg.message == WM_TIMER) {
         log_.tick(device_.now(), ++ticks_);
         for (auto &f : tick_listeners_) f(device_.now());
@@ -172,14 +163,14 @@ void Watcher::box_opened(const std::u16string &caption, const std::u16string &te
     sync(plat::Context::current_or_null());
     if (muted_) return;
     const std::string c = plat::utf8_from_utf16(caption), t = plat::utf8_from_utf16(text);
-    say("box", "box opened: " + quoted_text(c) + " " + quoted_text(t), JsonFields().add("caption", c).add("text", t));
+    say("box", "box opened: " + json_string(c) + " " + json_string(t), JsonFields().add("caption", c).add("text", t));
 }
 
 void Watcher::box_closed(const std::u16string &caption) {
     sync(plat::Context::current_or_null());
     if (muted_) return;
     const std::string c = plat::utf8_from_utf16(caption);
-    say("box-closed", "box closed: " + quoted_text(c), JsonFields().add("caption", c));
+    say("box-closed", "box closed: " + json_string(c), JsonFields().add("caption", c));
 }
 
 }  // namespace sim

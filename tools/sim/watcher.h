@@ -32,7 +32,10 @@ public:
 
     // What the gauge showed when last looked at.
     const GaugeLook &look() const { return look_; }
+    // Ticks and paints of the gauge so far (the paint the program does
+    // itself before its loop, through UpdateWindow, is not counted).
     int64_t ticks() const { return ticks_; }
+    int64_t paints() const { return paints_; }
     // Called at every tick, before the program handles it.
     void on_tick(std::function<void(Millis)> f) { tick_listeners_.push_back(std::move(f)); }
 

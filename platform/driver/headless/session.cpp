@@ -71,8 +71,14 @@ void Session::program_main() {
     turn_.notify_all();
 }
 
-void Session::idle(HeadlessDriver &, Millis deadline) {
+void Session::idle(HeadlessDriver &program, Millis deadline) {
     std::unique_lock lock(mutex_);
+    // Within the time the caller let pass, the program moves the clock on
+    // itself: no hand-over per timer, so a simulated day takes a moment.
+    if (!program.has_events() && deadline <= target_) {
+        device_.set_now(std::max(device_.now(), deadline));
+        return;
+    }
     waiting_until_ = deadline;
     program_turn_ = false;
     turn_.notify_all();
@@ -88,6 +94,10 @@ void Session::resume() {
 
 void Session::advance(Millis ms) {
     const Millis target = device_.now() + std::max<Millis>(0, ms);
+    {
+        std::lock_guard lock(mutex_);
+        target_ = target;
+    }
     while (running_) {
         if (driver_->has_events()) {
             resume();
@@ -97,6 +107,10 @@ void Session::advance(Millis ms) {
         } else {
             break;
         }
+    }
+    {
+        std::lock_guard lock(mutex_);
+        target_ = kNoTarget;
     }
     device_.set_now(std::max(device_.now(), target));
 }

@@ -90,6 +90,8 @@ private:
     bool running_ = false;
     int exit_code_ = -1;
     Millis waiting_until_ = kForever;
+    static constexpr Millis kNoTarget = INT64_MIN;
+    Millis target_ = kNoTarget;  // how far advance() lets the clock go
 };
 
 }  // namespace plat::headless

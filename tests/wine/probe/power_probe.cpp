@@ -3,7 +3,7 @@
 //   voltrim_power_probe record LEN    GetSystemPowerStatusEx2 with LEN bytes
 //                                     over a record of 0xA5 bytes
 //   voltrim_power_probe desktop       GetSystemPowerStatus, for comparison
-//   voltrim_power_probe format MARK   the Status text with 3987 mV, 31 and MARK
+//   voltrim_power_probe format        the Status text for 3987 mV and 31 degrees
 #include <windows.h>
 
 #include <cstdio>
@@ -55,14 +55,13 @@ int print_desktop() {
     return 0;
 }
 
-// The text with its line break written as \n, so it stays on one line.
-int print_format(const char *mark) {
-    WCHAR wide_mark[32] = {};
-    for (size_t k = 0; mark[k] && k + 1 < sizeof wide_mark / sizeof wide_mark[0]; ++k)
-        wide_mark[k] = static_cast<unsigned char>(mark[k]);
+// The text with its line break written as \n, so it stays on one line. The
+// unit mark is empty, as the program's is.
+int print_format() {
+    static const WCHAR empty_mark[1] = {0};
     WCHAR text[128];
     std::memset(text, 0, sizeof text);
-    const int count = FormatStatusText(text, 3987, 31, wide_mark);
+    const int count = FormatStatusText(text, 3987, 31, empty_mark);
     std::string out;
     for (WCHAR c : text) {
         if (!c) break;
@@ -81,7 +80,7 @@ int main(int argc, char **argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "record" && argc == 3) return print_record(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)));
     if (mode == "desktop" && argc == 2) return print_desktop();
-    if (mode == "format" && argc == 3) return print_format(argv[2]);
-    std::fprintf(stderr, "usage: voltrim_power_probe record LEN | desktop | format MARK\n");
+    if (mode == "format" && argc == 2) return print_format();
+    std::fprintf(stderr, "usage: voltrim_power_probe record LEN | desktop | format\n");
     return 2;
 }

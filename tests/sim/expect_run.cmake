@@ -1,0 +1,47 @@
+# Runs the simulator and checks its exit status, what it says on stderr
+# and, when asked, lines its text and JSON logs must hold.
+#   cmake -DTOOL=... -DSCENARIO=... -DSTATUS=2 -DMESSAGE=regex -DOUT=dir
+#         [-DLOG_LINES=file] [-DJSON_LINES=file] -P expect_run.cmake
+# Every line of a *_LINES file must be a whole line of that log, in the
+# file's order; other lines may come between. An empty SCENARIO runs the
+# tool with no arguments at all.
+file(MAKE_DIRECTORY ${OUT})
+if(SCENARIO)
+  set(args --log-json ${OUT}/log.json --out ${OUT} ${SCENARIO})
+else()
+  set(args "")
+endif()
+execute_process(COMMAND ${TOOL} ${args} RESULT_VARIABLE status OUTPUT_FILE ${OUT}/log.txt ERROR_VARIABLE err)
+if(NOT status STREQUAL STATUS)
+  message(FATAL_ERROR "exit status ${status}, expected ${STATUS}; stderr:\n${err}")
+endif()
+if(NOT err MATCHES "${MESSAGE}")
+  message(FATAL_ERROR "stderr does not match '${MESSAGE}':\n${err}")
+endif()
+
+function(expect_lines wanted_file log_file)
+  file(STRINGS ${wanted_file} wanted)
+  file(STRINGS ${log_file} seen)
+  set(at 0)
+  list(LENGTH seen count)
+  foreach(line IN LISTS wanted)
+    set(found FALSE)
+    while(at LESS count)
+      list(GET seen ${at} each)
+      math(EXPR at "${at} + 1")
+      if(each STREQUAL line)
+        set(found TRUE)
+        break()
+      endif()
+    endwhile()
+    if(NOT found)
+      message(FATAL_ERROR "${log_file} lacks, in this order, the line\n${line}")
+    endif()
+  endforeach()
+endfunction()
+if(LOG_LINES)
+  expect_lines(${LOG_LINES} ${OUT}/log.txt)
+endif()
+if(JSON_LINES)
+  expect_lines(${JSON_LINES} ${OUT}/log.json)
+endif()
