@@ -136,38 +136,8 @@ typedef struct tagTPMPARAMS {
     RECT rcExclude;
 } TPMPARAMS, *LPTPMPARAMS;
 
-// The power record exactly as the device lays it out: 56 bytes.
-typedef struct _SYSTEM_POWER_STATUS_EX2 {
-    BYTE ACLineStatus;
-    BYTE BatteryFlag;
-    BYTE BatteryLifePercent;
-    BYTE Reserved1;
-    DWORD BatteryLifeTime;
-    DWORD BatteryFullLifeTime;
-    BYTE Reserved2;
-    BYTE BackupBatteryFlag;
-    BYTE BackupBatteryLifePercent;
-    BYTE Reserved3;
-    DWORD BackupBatteryLifeTime;
-    DWORD BackupBatteryFullLifeTime;
-    DWORD BatteryVoltage;
-    DWORD BatteryCurrent;
-    DWORD BatteryAverageCurrent;
-    DWORD BatteryAverageInterval;
-    DWORD BatterymAHourConsumed;
-    DWORD BatteryTemperature;
-    DWORD BackupBatteryVoltage;
-    BYTE BatteryChemistry;
-} SYSTEM_POWER_STATUS_EX2, *PSYSTEM_POWER_STATUS_EX2, *LPSYSTEM_POWER_STATUS_EX2;
+#include "../abi/power_status_ex2.h"
 
-static_assert(sizeof(SYSTEM_POWER_STATUS_EX2) == 56, "power record is 56 bytes on the device");
-static_assert(offsetof(SYSTEM_POWER_STATUS_EX2, ACLineStatus) == 0, "ACLineStatus at 0");
-static_assert(offsetof(SYSTEM_POWER_STATUS_EX2, BatteryFlag) == 1, "BatteryFlag at 1");
-static_assert(offsetof(SYSTEM_POWER_STATUS_EX2, BatteryLifePercent) == 2, "BatteryLifePercent at 2");
-static_assert(offsetof(SYSTEM_POWER_STATUS_EX2, BatteryVoltage) == 24, "BatteryVoltage at 24");
-static_assert(offsetof(SYSTEM_POWER_STATUS_EX2, BatteryCurrent) == 28, "BatteryCurrent at 28");
-static_assert(offsetof(SYSTEM_POWER_STATUS_EX2, BatteryTemperature) == 44, "BatteryTemperature at 44");
-static_assert(offsetof(SYSTEM_POWER_STATUS_EX2, BatteryChemistry) == 52, "BatteryChemistry at 52");
 static_assert(sizeof(POINT) == 8 && offsetof(POINT, y) == 4, "POINT is two 32-bit ints");
 static_assert(sizeof(RECT) == 16, "RECT is four 32-bit ints");
 static_assert(offsetof(MSG, message) == sizeof(HWND) && offsetof(MSG, pt) + sizeof(POINT) <= sizeof(MSG),

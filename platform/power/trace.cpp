@@ -9,6 +9,14 @@
 #include <string_view>
 #include <unistd.h>
 
+// Windows' C runtime spells these differently, or has no need of them.
+#ifndef O_CLOEXEC
+#define O_CLOEXEC O_NOINHERIT
+#endif
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
+
 namespace plat {
 
 namespace {
@@ -17,7 +25,7 @@ constexpr const char *kFieldNames[] = {"seconds", "voltage_mv", "ac", "flag", "t
 constexpr size_t kFieldCount = std::size(kFieldNames);
 
 bool read_whole(const std::string &path, std::string &text, std::string &error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_BINARY);
     if (fd < 0) {
         error = path + ": cannot read: " + std::strerror(errno);
         return false;
