@@ -102,3 +102,8 @@ TEST_F(Desktop, IdleGaugeWakesAboutOnceASecond) {
     EXPECT_GE(woke, 9);
     EXPECT_LE(woke, 40);
 }
+
+TEST(DesktopWithout, ADisplayTheGaugeEndsWithOne) {
+    ChildProcess g(VOLTRIM_GAUGE, {"DISPLAY=:59999", "VOLTRIM_DRIVER=x11"});
+    EXPECT_EQ(g.wait(30), 1);
+}
