@@ -26,12 +26,7 @@ TEST(Lifecycle, PostedDestroyRestoresTheIndicatorAndExitsZero) {
     ASSERT_NE(gauge, nullptr);
     g.session.with_program([&] { return PostMessageW(gauge, WM_DESTROY, 0, 0); });
     g.session.settle();
-    EXPECT_FALSE(g.session.running());
-    EXPECT_EQ(g.session.exit_code(), 0);
-    ASSERT_NE(g.indicator(), nullptr);
-    EXPECT_TRUE(g.indicator()->visible);
-    EXPECT_TRUE(g.indicator()->topmost);
-    EXPECT_TRUE(g.on_top(g.indicator()));
+    EXPECT_TRUE(g.ended_and_gave_the_indicator_back());
     EXPECT_EQ(g.window(), nullptr);  // the process took its window with it
 }
 
@@ -40,10 +35,7 @@ TEST(Lifecycle, PlatformCloseRestoresTheIndicatorAndExitsZero) {
     g.start();
     g.wait(2);
     g.session.close();
-    EXPECT_FALSE(g.session.running());
-    EXPECT_EQ(g.session.exit_code(), 0);
-    EXPECT_TRUE(g.indicator()->visible);
-    EXPECT_TRUE(g.indicator()->topmost);
+    EXPECT_TRUE(g.ended_and_gave_the_indicator_back());
 }
 
 TEST(Lifecycle, RunsAndEndsWithoutAnyIndicator) {

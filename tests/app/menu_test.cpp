@@ -151,12 +151,7 @@ TEST(TapMenu, ExitRestoresTheIndicatorAndEndsWithZero) {
     g.start();
     g.wait(1);
     choose(g, u"Exit");
-    EXPECT_FALSE(g.session.running());
-    EXPECT_EQ(g.session.exit_code(), 0);
-    ASSERT_NE(g.indicator(), nullptr);
-    EXPECT_TRUE(g.indicator()->visible);
-    EXPECT_TRUE(g.indicator()->topmost);
-    EXPECT_TRUE(g.on_top(g.indicator()));
+    EXPECT_TRUE(g.ended_and_gave_the_indicator_back());
 }
 
 TEST(TapMenu, TicksKeepComingWhileTheMenuIsOpen) {

@@ -119,6 +119,17 @@ bool Gauge::plug() {
     return false;
 }
 
+testing::AssertionResult Gauge::ended_and_gave_the_indicator_back() {
+    if (session.running()) return testing::AssertionFailure() << "the gauge is still running";
+    if (session.exit_code() != 0) return testing::AssertionFailure() << "exit code " << session.exit_code();
+    const auto *ind = indicator();
+    if (!ind) return testing::AssertionFailure() << "no indicator";
+    if (!ind->visible || !ind->topmost || !on_top(ind))
+        return testing::AssertionFailure() << "indicator visible " << ind->visible << ", top-most " << ind->topmost
+                                           << ", on top " << on_top(ind);
+    return testing::AssertionSuccess();
+}
+
 plat::Point Gauge::centre() {
     const auto *w = window();
     return w ? plat::Point{(w->rect.left + w->rect.right) / 2, (w->rect.top + w->rect.bottom) / 2} : plat::Point{};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include "driver/headless/session.h"
@@ -55,6 +56,9 @@ struct Gauge {
     plat::Pixel fill_colour();
     // Whether the mains plug is drawn left of the battery.
     bool plug();
+    // The gauge has ended with code 0, and the shell's indicator is visible
+    // and on top again.
+    testing::AssertionResult ended_and_gave_the_indicator_back();
     // The gauge's screen centre, where a person taps it.
     plat::Point centre();
 
