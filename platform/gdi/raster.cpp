@@ -47,6 +47,28 @@ Pixel nearest_mono(Pixel colour) {
     return r * 299 + g * 587 + b * 114 >= 127500 ? kWhite : kBlack;
 }
 
+Pixel blend(Pixel under, Pixel over, unsigned alpha) {
+    const unsigned a = alpha > 255 ? 255 : alpha, rest = 255 - a;
+    Pixel out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const unsigned o = (over >> shift) & 0xFF;
+        const unsigned u = (under >> shift) & 0xFF;
+        out |= ((o * a + u * rest + 127) / 255) << shift;
+    }
+    return out;
+}
+
+// R2_COPYPEN: plain paint, the mix a bevel is drawn with.
+constexpr int kCopyPen = 13;
+
+void bevel(Surface &dst, const Rect &area, const Rect &clip, Pixel light, Pixel dark) {
+    const Rect &r = area;
+    fill_rect(dst, {r.left, r.top, r.right, r.top + 1}, clip, light, kCopyPen);
+    fill_rect(dst, {r.left, r.top, r.left + 1, r.bottom}, clip, light, kCopyPen);
+    fill_rect(dst, {r.left, r.bottom - 1, r.right, r.bottom}, clip, dark, kCopyPen);
+    fill_rect(dst, {r.right - 1, r.top, r.right, r.bottom}, clip, dark, kCopyPen);
+}
+
 void fill_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, int rop2) {
     const Rect r = drawable(dst, area, clip);
     if (r.empty()) return;

@@ -16,6 +16,10 @@ Pixel mix(int rop2, Pixel pen, Pixel dst);
 // colour a pen or brush has when it draws on a monochrome surface.
 Pixel nearest_mono(Pixel colour);
 
+// `over` laid on `under` with `alpha` (0 to 255) as its cover: how text and
+// anti-aliased shapes meet the pixels already there.
+Pixel blend(Pixel under, Pixel over, unsigned alpha);
+
 // Mixes `colour` into every pixel of `area` (half-open) that is also inside
 // `clip` and the surface. On a monochrome surface the colour is first taken
 // to nearest_mono, so the surface stays black and white.
@@ -24,6 +28,10 @@ void fill_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, i
 // The same for the outermost pixels of `area` only: what a pen one pixel wide
 // draws for Rectangle. Each pixel is mixed once, even where sides meet.
 void frame_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, int rop2);
+
+// A one-pixel ring around `area`: `light` along the top and left, `dark`
+// along the bottom and right, as a raised edge or button is drawn.
+void bevel(Surface &dst, const Rect &area, const Rect &clip, Pixel light, Pixel dark);
 
 // Copies `src_rect` of `src` to `dst` with its top-left at `at`, clipped to
 // the source, `clip` and the destination. A monochrome source drawn on

@@ -33,10 +33,7 @@ void draw_button(Canvas &c, const Rect &b, bool pressed, Font &font) {
     const Rect inner{b.left + 1, b.top + 1, b.right - 1, b.bottom - 1};
     const Pixel top_left = pressed ? look::kButtonShadow : look::kButtonLight;
     const Pixel bottom_right = pressed ? look::kButtonLight : look::kButtonShadow;
-    c.fill({inner.left, inner.top, inner.right, inner.top + 1}, top_left);
-    c.fill({inner.left, inner.top, inner.left + 1, inner.bottom}, top_left);
-    c.fill({inner.left, inner.bottom - 1, inner.right, inner.bottom}, bottom_right);
-    c.fill({inner.right - 1, inner.top, inner.right, inner.bottom}, bottom_right);
+    c.bevel(inner, top_left, bottom_right);
     const int sink = pressed ? 1 : 0;
     const int x = b.left + (b.width() - font.measure(u"OK")) / 2 + sink;
     const int y = b.top + (b.height() - font.line_height()) / 2 + sink;

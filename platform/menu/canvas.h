@@ -19,6 +19,7 @@ public:
 
     void fill(const Rect &area, Pixel colour);
     void frame(const Rect &area, Pixel colour);
+    void bevel(const Rect &area, Pixel light, Pixel dark);
     // One line with its line box's top-left at `at`, clipped to `box` too.
     int text(Font &font, Point at, const Rect &box, std::u16string_view line, Pixel colour);
     // Lays `colour` over one pixel with `coverage` out of 255.

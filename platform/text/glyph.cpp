@@ -2,28 +2,9 @@
 
 #include <algorithm>
 
+#include "gdi/raster.h"
+
 namespace plat {
-
-namespace {
-
-// Source over, with the coverage as the source's alpha.
-Pixel blend(Pixel under, Pixel over, unsigned alpha) {
-    const unsigned rest = 255 - alpha;
-    Pixel out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const unsigned a = (over >> shift) & 0xFF;
-        const unsigned b = (under >> shift) & 0xFF;
-        out |= ((a * alpha + b * rest + 127) / 255) << shift;
-    }
-    return out;
-}
-
-Pixel monochrome_of(Pixel colour) {
-    const unsigned sum = ((colour >> 16) & 0xFF) + ((colour >> 8) & 0xFF) + (colour & 0xFF);
-    return sum >= 3 * 128 ? kWhite : kBlack;
-}
-
-}  // namespace
 
 void glyph_draw(Surface &dst, long long pen_x, long long baseline_y, const Rect &clip, const Glyph &glyph,
                 Pixel colour) {
@@ -38,7 +19,7 @@ void glyph_draw(Surface &dst, long long pen_x, long long baseline_y, const Rect 
     if (x0 >= x1 || y0 >= y1) return;
 
     const bool mono = dst.monochrome();
-    const Pixel mono_colour = monochrome_of(colour);
+    const Pixel mono_colour = nearest_mono(colour);
     colour &= 0xFFFFFF;
     for (long long y = y0; y < y1; ++y) {
         const uint8_t *cov = glyph.coverage.data() + (y - gy) * glyph.width;

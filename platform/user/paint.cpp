@@ -23,15 +23,8 @@ void draw_frame(Window &w) {
     if (w.edge() == 0) return;
     Surface &s = w.surface;
     const Rect all = s.bounds();
-    const Rect inner{1, 1, all.right - 1, all.bottom - 1};
-    auto ring = [&](const Rect &r, Pixel light, Pixel dark) {
-        s.fill({r.left, r.top, r.right, r.top + 1}, light);
-        s.fill({r.left, r.top, r.left + 1, r.bottom}, light);
-        s.fill({r.left, r.bottom - 1, r.right, r.bottom}, dark);
-        s.fill({r.right - 1, r.top, r.right, r.bottom}, dark);
-    };
-    ring(all, 0xC0C0C0, kBlack);
-    ring(inner, kWhite, 0x808080);
+    bevel(s, all, all, 0xC0C0C0, kBlack);
+    bevel(s, {1, 1, all.right - 1, all.bottom - 1}, all, kWhite, 0x808080);
 }
 
 void present_pending(Context &c) {
