@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "../../charge/curve.h"
-#include "gdi/dib.h"
 #include "gdi/png.h"
 #include "gdi/raster.h"
 #include "res/resources.h"
@@ -55,35 +54,6 @@ plat::Surface Gauge::client() {
     return out;
 }
 
-namespace {
-
-const plat::Surface &digit_strip() {
-    static const plat::Surface strip = [] {
-        const auto *r = plat::find_resource(plat::program_resources(), u"NUM", u"BITMAP");
-        return r ? plat::decode_dib(r->data).value_or(plat::Surface()) : plat::Surface();
-    }();
-    return strip;
-}
-
-// Black where the digits of `percent` are black, in client coordinates.
-bool glyph_black(int percent, int x, int y) {
-    const plat::Surface &num = digit_strip();
-    if (y < 5 || y >= 16 || num.width() == 0) return false;
-    int column;
-    if (percent == 100) {
-        if (x < 16 || x >= 40) return false;
-        column = 77 + (x - 16);
-    } else {
-        const int cell = (x - 16) / 8, offset = (x - 16) % 8;
-        if (x < 16 || cell > 2 || offset >= 7) return false;
-        const int glyph = cell == 0 ? percent / 10 : cell == 1 ? percent % 10 : 10;
-        column = glyph * 7 + offset;
-    }
-    return num.at(column, y - 5) == plat::kBlack;
-}
-
-}  // namespace
-
 uint32_t volts_for(int percent) {
     for (int mv = 3000; mv <= 4200; ++mv)
         if (VolToPer(mv) == percent) return static_cast<uint32_t>(mv);
@@ -91,32 +61,10 @@ uint32_t volts_for(int percent) {
     return 0;
 }
 
-int Gauge::shown() {
-    const plat::Surface c = client();
-    for (int percent = 0; percent <= 100; ++percent) {
-        bool same = true;
-        for (int y = 5; y < 16 && same; ++y)
-            for (int x = 16; x < 40 && same; ++x) same = (c.at(x, y) == plat::kBlack) == glyph_black(percent, x, y);
-        if (same) return percent;
-    }
-    return -1;
-}
-
-int Gauge::bar() {
-    const plat::Surface c = client();
-    int n = 0;
-    while (n < 25 && c.at(39 - n, 3) != plat::kWhite) ++n;
-    return n;
-}
-
-plat::Pixel Gauge::fill_colour() { return client().at(39, 3); }
-
-bool Gauge::plug() {
-    const plat::Surface c = client();
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 10; ++x)
-            if (c.at(x, y) != plat::kWhite) return true;
-    return false;
+sim::GaugeLook Gauge::look() {
+    static const sim::GaugeReader reader(plat::program_resources());
+    const auto *w = window();
+    return w ? reader.read(w->pixels) : sim::GaugeLook{};
 }
 
 testing::AssertionResult Gauge::ended_and_gave_the_indicator_back() {

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "driver/headless/session.h"
+#include "gauge_view.h"
 
 namespace gauge_test {
 
@@ -48,14 +49,13 @@ struct Gauge {
     bool on_top(const plat::headless::ScreenWindow *w);  // nothing visible above it overlaps it
     // The 42 x 20 pixels of the gauge's client area, as presented.
     plat::Surface client();
-    // The percentage the gauge's digits read, matched against the NUM
-    // glyphs as a person reads them; -1 when they read as no percentage.
-    int shown();
-    // How many columns of the battery's interior the fill covers, and its colour.
-    int bar();
-    plat::Pixel fill_colour();
-    // Whether the mains plug is drawn left of the battery.
-    bool plug();
+    // What a person reads off the gauge: the percentage its digits show
+    // (-1 for none), the fill's length and colour, the plug.
+    sim::GaugeLook look();
+    int shown() { return look().shown; }
+    int bar() { return look().bar; }
+    plat::Pixel fill_colour() { return look().fill; }
+    bool plug() { return look().plug; }
     // The gauge has ended with code 0, and the shell's indicator is visible
     // and on top again.
     testing::AssertionResult ended_and_gave_the_indicator_back();
