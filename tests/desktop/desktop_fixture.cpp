@@ -12,11 +12,11 @@
 namespace desktop_test {
 
 void Desktop::SetUp() {
-    if (!voltrim_test::XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!voltrim_test::Xvfb::installed()) GTEST_SKIP() << "Xvfb is not installed";
     std::string error;
-    server_ = voltrim_test::XvfbServer::start(std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24", error);
+    server_ = voltrim_test::Xvfb::start(std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24", error);
     ASSERT_TRUE(server_) << error;
-    display_ = XOpenDisplay(server_->name().c_str());
+    display_ = XOpenDisplay(server_->display().c_str());
     ASSERT_NE(display_, nullptr);
     // The programs' windows come and go while the test looks at them: a
     // window gone is an answer, not an error.
@@ -30,18 +30,21 @@ void Desktop::TearDown() {
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
 }
 
-std::unique_ptr<ChildProcess> Desktop::launch(const std::string &path, std::vector<std::string> env) {
-    env.push_back("DISPLAY=" + server_->name());
+std::unique_ptr<Process> Desktop::launch(const std::string &path, std::vector<std::string> env) {
+    env.push_back("DISPLAY=" + server_->display());
     env.push_back("VOLTRIM_DRIVER=x11");
-    return std::make_unique<ChildProcess>(path, env);
+    std::string error;
+    auto p = Process::start({path}, env, "", "", error);
+    EXPECT_TRUE(p) << error;
+    return p;
 }
 
-std::unique_ptr<ChildProcess> Desktop::gauge(std::vector<std::string> env) {
+std::unique_ptr<Process> Desktop::gauge(std::vector<std::string> env) {
     if (env.empty()) env.push_back("VOLTRIM_POWER_TRACE=" + trace(3850, 0, 1, 250));
     return launch(VOLTRIM_GAUGE, env);
 }
 
-std::unique_ptr<ChildProcess> Desktop::indicator() {
+std::unique_ptr<Process> Desktop::indicator() {
     auto p = launch(VOLTRIM_INDICATOR, {"VOLTRIM_POWER_TRACE=" + trace(3850, 0, 1, 250)});
     EXPECT_TRUE(find("EdStatusPower"));
     return p;
@@ -153,13 +156,13 @@ void Desktop::pause(double seconds) {
 }
 
 void Desktop::click(int x, int y) {
-    ASSERT_EQ(voltrim_test::run_on_display(server_->name(), {"xdotool", "mousemove", std::to_string(x),
+    ASSERT_EQ(voltrim_test::run_on_display(server_->display(), {"xdotool", "mousemove", std::to_string(x),
                                                               std::to_string(y), "click", "1"}),
               0);
 }
 
 void Desktop::key(const std::string &name) {
-    ASSERT_EQ(voltrim_test::run_on_display(server_->name(), {"xdotool", "key", name}), 0);
+    ASSERT_EQ(voltrim_test::run_on_display(server_->display(), {"xdotool", "key", name}), 0);
 }
 
 std::string Desktop::save(const std::string &name, const plat::Surface &pixels) {

@@ -9,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include "child_process.h"
+#include "process.h"
 #include "driver/x11/xlib.h"
 #include "gdi/surface.h"
-#include "xvfb_server.h"
+#include "xvfb.h"
 
 namespace desktop_test {
+
+using namespace std::chrono_literals;
+using voltrim_test::Process;
 
 struct Geometry {
     int x, y, width, height;
@@ -29,9 +32,9 @@ protected:
     void TearDown() override;
 
     // Starts a program on this display; `env` adds NAME=VALUE settings.
-    std::unique_ptr<ChildProcess> launch(const std::string &path, std::vector<std::string> env = {});
-    std::unique_ptr<ChildProcess> gauge(std::vector<std::string> env = {});
-    std::unique_ptr<ChildProcess> indicator();
+    std::unique_ptr<voltrim_test::Process> launch(const std::string &path, std::vector<std::string> env = {});
+    std::unique_ptr<voltrim_test::Process> gauge(std::vector<std::string> env = {});
+    std::unique_ptr<voltrim_test::Process> indicator();
     // A trace file holding one reading from the start.
     std::string trace(int mv, int ac, int flag, int temperature);
 
@@ -60,7 +63,7 @@ protected:
 
     std::string save(const std::string &name, const plat::Surface &pixels);
 
-    std::unique_ptr<voltrim_test::XvfbServer> server_;
+    std::unique_ptr<voltrim_test::Xvfb> server_;
     Display *display_ = nullptr;
     std::string dir_;
 };

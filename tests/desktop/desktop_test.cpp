@@ -42,7 +42,7 @@ TEST_F(Desktop, SecondCopyEndsAtOnceWithZeroAndLeavesTheFirstAlone) {
     auto w = find("Voltrim");
     ASSERT_TRUE(w);
     auto second = gauge();
-    EXPECT_EQ(second->wait(10), 0);
+    EXPECT_EQ(second->wait(10s), 0);
     EXPECT_TRUE(first->running());
     EXPECT_TRUE(mapped(*w));
     EXPECT_EQ(geometry(*w), (Geometry{kWidth - 50, 4, 46, 24}));
@@ -58,7 +58,7 @@ TEST_P(Signals, EndTheGaugeWithZeroAndBringTheIndicatorBack) {
     ASSERT_TRUE(find("Voltrim"));
     ASSERT_TRUE(eventually([&] { return !mapped(*ind); }));
     g->signal(GetParam());
-    EXPECT_EQ(g->wait(10), 0);
+    EXPECT_EQ(g->wait(10s), 0);
     EXPECT_TRUE(eventually([&] { return mapped(*ind) && on_top(*ind); }));
 }
 
@@ -74,13 +74,15 @@ TEST_F(Desktop, PixelsAfterTheFirstTickEqualTheVirtualDevice) {
 
     // The same program, trace and screen on the virtual device.
     const std::string shot = dir_ + "/headless.png";
-    ChildProcess virtual_device(VOLTRIM_GAUGE, {"VOLTRIM_DRIVER=headless", "VOLTRIM_POWER_TRACE=" + readings,
-                                                "VOLTRIM_RUN_FOR=2", "VOLTRIM_SCREENSHOT_SCALE=1",
-                                                "VOLTRIM_SCREEN=" + std::to_string(kWidth) + "x" +
-                                                    std::to_string(kHeight),
-                                                "VOLTRIM_SCREENSHOT=" + shot});
-    ASSERT_EQ(virtual_device.wait(30), 0);
     std::string error;
+    auto virtual_device = Process::start(
+        {VOLTRIM_GAUGE},
+        {"VOLTRIM_DRIVER=headless", "VOLTRIM_POWER_TRACE=" + readings, "VOLTRIM_RUN_FOR=2",
+         "VOLTRIM_SCREENSHOT_SCALE=1", "VOLTRIM_SCREEN=" + std::to_string(kWidth) + "x" + std::to_string(kHeight),
+         "VOLTRIM_SCREENSHOT=" + shot},
+        "", "", error);
+    ASSERT_TRUE(virtual_device) << error;
+    ASSERT_EQ(virtual_device->wait(30s), 0);
     const auto screen = plat::read_png(shot, error);
     ASSERT_TRUE(screen) << error;
     save("desktop-gauge", desktop);
@@ -104,6 +106,8 @@ TEST_F(Desktop, IdleGaugeWakesAboutOnceASecond) {
 }
 
 TEST(DesktopWithout, ADisplayTheGaugeEndsWithOne) {
-    ChildProcess g(VOLTRIM_GAUGE, {"DISPLAY=:59999", "VOLTRIM_DRIVER=x11"});
-    EXPECT_EQ(g.wait(30), 1);
+    std::string error;
+    auto g = Process::start({VOLTRIM_GAUGE}, {"DISPLAY=:59999", "VOLTRIM_DRIVER=x11"}, "", "", error);
+    ASSERT_TRUE(g) << error;
+    EXPECT_EQ(g->wait(30s), 1);
 }

@@ -44,7 +44,7 @@ protected:
         FAIL() << "no such item";
     }
 
-    std::unique_ptr<ChildProcess> shell_, gauge_;
+    std::unique_ptr<Process> shell_, gauge_;
     std::optional<Window> ind_, window_;
     const plat::Point tap_{kWidth - 20, 16};
     std::vector<plat::MenuItemView> items_;
@@ -92,6 +92,6 @@ TEST_F(DesktopMenu, ExitEndsWithZeroAndBringsTheIndicatorBack) {
     click(tap_.x, tap_.y);
     ASSERT_TRUE(find("#32768"));
     tap_item(u"Exit");
-    EXPECT_EQ(gauge_->wait(10), 0);
+    EXPECT_EQ(gauge_->wait(10s), 0);
     EXPECT_TRUE(eventually([&] { return mapped(*ind_) && on_top(*ind_); }));
 }

@@ -60,7 +60,7 @@ void WineDesktop::SetUp() {
     WineTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     std::string error;
-    xvfb_ = Xvfb::start(kScreen, error);
+    xvfb_ = Xvfb::start(std::to_string(kScreen.width) + "x" + std::to_string(kScreen.height) + "x24", error);
     ASSERT_TRUE(xvfb_) << error;
     screen_ = XScreen::open(xvfb_->display(), error);
     ASSERT_TRUE(screen_) << error;

@@ -48,13 +48,13 @@ void PrintTo(const RefusedVisual &c, std::ostream *os) { *os << c.what; }
 class UnsupportedVisual : public ::testing::TestWithParam<RefusedVisual> {};
 
 TEST_P(UnsupportedVisual, IsRefusedWithTheVisualNamed) {
-    if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!Xvfb::installed()) GTEST_SKIP() << "Xvfb is not installed";
     std::string error;
-    auto server = XvfbServer::start(GetParam().screen, error);
+    auto server = Xvfb::start(GetParam().screen, error);
     ASSERT_TRUE(server) << error;
-    auto driver = plat::make_x11_driver(server->name(), error);
+    auto driver = plat::make_x11_driver(server->display(), error);
     EXPECT_EQ(driver, nullptr);
-    EXPECT_NE(error.find("display '" + server->name() + "'"), std::string::npos) << error;
+    EXPECT_NE(error.find("display '" + server->display() + "'"), std::string::npos) << error;
     EXPECT_NE(error.find(GetParam().error_names), std::string::npos) << error;
 }
 
@@ -64,12 +64,12 @@ INSTANTIATE_TEST_SUITE_P(Depths, UnsupportedVisual,
                          [](const auto &info) { return std::string(info.param.what); });
 
 TEST(LostDisplay, EndsTheProcessNamingTheDisplay) {
-    if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!Xvfb::installed()) GTEST_SKIP() << "Xvfb is not installed";
     GTEST_FLAG_SET(death_test_style, "fast");
     std::string error;
-    auto server = XvfbServer::start("640x480x24", error);
+    auto server = Xvfb::start("640x480x24", error);
     ASSERT_TRUE(server) << error;
-    const std::string name = server->name();
+    const std::string name = server->display();
     EXPECT_EXIT(
         {
             auto driver = plat::make_x11_driver(name, error);

@@ -4,17 +4,17 @@
 
 namespace voltrim_test {
 
-std::unique_ptr<XvfbServer> X11Test::server_;
+std::unique_ptr<Xvfb> X11Test::server_;
 std::string X11Test::server_error_;
 
 void X11Test::SetUpTestSuite() {
-    if (!server_ && XvfbServer::installed()) server_ = XvfbServer::start("640x480x24", server_error_);
+    if (!server_ && Xvfb::installed()) server_ = Xvfb::start("640x480x24", server_error_);
 }
 
 void X11Test::TearDownTestSuite() { server_.reset(); }
 
 void X11Test::SetUp() {
-    if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!Xvfb::installed()) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_TRUE(server_) << server_error_;
     std::string error;
     driver_ = plat::make_x11_driver(display_name(), error);

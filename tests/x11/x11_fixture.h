@@ -11,7 +11,7 @@
 
 #include "driver/x11/x11_driver.h"
 #include "driver/x11/xlib.h"
-#include "xvfb_server.h"
+#include "xvfb.h"
 
 namespace voltrim_test {
 
@@ -27,7 +27,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    static const std::string &display_name() { return server_->name(); }
+    static const std::string &display_name() { return server_->display(); }
 
     // A window of ours, shown and with its first Expose taken.
     NativeId shown_window(const Rect &rect, bool topmost = false, const std::u16string &title = u"Voltrim");
@@ -47,7 +47,7 @@ protected:
     int map_state(Window w) const;
     int xdotool(const std::vector<std::string> &args) const;
 
-    static std::unique_ptr<XvfbServer> server_;
+    static std::unique_ptr<Xvfb> server_;
     static std::string server_error_;
     std::unique_ptr<plat::Driver> driver_;
     Display *peer_ = nullptr;

@@ -1,0 +1,145 @@
+#include "process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char **environ;
+
+namespace voltrim_test {
+
+namespace {
+
+// Settings of the test's own environment that would change what the
+// started program does.
+bool inherited(const char *entry) {
+    return std::strncmp(entry, "WINE", 4) != 0 && std::strncmp(entry, "VOLTRIM_", 8) != 0 &&
+           std::strncmp(entry, "DISPLAY=", 8) != 0;
+}
+
+std::string read_file(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int decode(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+bool redirect(const std::string &path, int fd) {
+    if (path.empty()) return true;
+    const int to = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    return to >= 0 && dup2(to, fd) >= 0;
+}
+
+}  // namespace
+
+bool on_path(const std::string &tool) {
+    const char *path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':'))
+        if (!dir.empty() && access((dir + "/" + tool).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+std::string missing_tool(const std::vector<std::string> &tools) {
+    for (const auto &t : tools)
+        if (!on_path(t)) return t;
+    return "";
+}
+
+std::unique_ptr<Process> Process::start(const std::vector<std::string> &argv, const std::vector<std::string> &env,
+                                        const std::string &out_path, const std::string &err_path,
+                                        std::string &error) {
+    std::vector<std::string> envs;
+    for (char **e = environ; *e; ++e)
+        if (inherited(*e)) envs.emplace_back(*e);
+    envs.insert(envs.end(), env.begin(), env.end());
+    std::vector<char *> args, vars;
+    for (const auto &a : argv) args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    for (const auto &v : envs) vars.push_back(const_cast<char *>(v.c_str()));
+    vars.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid < 0) {
+        error = std::string("fork: ") + std::strerror(errno);
+        return nullptr;
+    }
+    if (pid == 0) {
+        // Nothing may outlive a test that crashes.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int in = open("/dev/null", O_RDONLY);
+        if (in < 0 || dup2(in, STDIN_FILENO) < 0 || !redirect(out_path, STDOUT_FILENO) ||
+            !redirect(err_path, STDERR_FILENO))
+            _exit(126);
+        execvpe(args[0], args.data(), vars.data());
+        _exit(127);
+    }
+    return std::unique_ptr<Process>(new Process(pid));
+}
+
+Process::~Process() {
+    if (code_) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+}
+
+bool Process::running() { return !wait(milliseconds(0)); }
+
+void Process::signal(int sig) {
+    if (running()) kill(pid_, sig);
+}
+
+std::optional<int> Process::wait(milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!code_) {
+        int status = 0;
+        const pid_t r = waitpid(pid_, &status, WNOHANG);
+        if (r == pid_) {
+            code_ = decode(status);
+            break;
+        }
+        if (r < 0 && errno != EINTR) {
+            code_ = -1;
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    return code_;
+}
+
+Outcome run(const std::vector<std::string> &argv, const std::vector<std::string> &env, const std::string &work_dir,
+            milliseconds limit) {
+    Outcome o;
+    const std::string base = work_dir + "/" + std::filesystem::path(argv[0]).filename().string();
+    std::string error;
+    auto p = Process::start(argv, env, base + ".out", base + ".err", error);
+    if (!p) {
+        o.err = error;
+        return o;
+    }
+    if (const auto code = p->wait(limit)) o.code = *code;
+    p.reset();
+    o.out = read_file(base + ".out");
+    o.err = read_file(base + ".err");
+    return o;
+}
+
+}  // namespace voltrim_test
