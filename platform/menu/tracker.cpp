@@ -29,7 +29,7 @@ BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, 
     const Size screen = ctx.driver().screen_size();
     MenuRun run;
     run.items = menu->items;
-    run.layout = layout_menu(run.items, p->font, screen);
+    run.layout = layout_menu(run.items, p->text.font, screen);
     const Rect at = place_menu(run.layout.size, {x, y}, uFlags, screen);
     HWND window = CreateWindowExW(WS_EX_TOPMOST, kMenuClass, u"", WS_POPUP, at.left, at.top, at.width(), at.height(),
                                   nullptr, nullptr, ctx.module(), &run);

@@ -18,13 +18,16 @@ void invalidate(Window &w, const Rect &client_area, bool erase) {
     w.erase = w.erase || erase;
 }
 
-// The classic raised edge: light outside top-left, dark outside bottom-right.
+// The classic raised edge: light outside top-left, dark outside bottom-right,
+// each ring a window pixel wide.
 void draw_frame(Window &w) {
     if (w.edge() == 0) return;
     Surface &s = w.surface;
     const Rect all = s.bounds();
-    bevel(s, all, all, 0xC0C0C0, kBlack);
-    bevel(s, {1, 1, all.right - 1, all.bottom - 1}, all, kWhite, 0x808080);
+    for (int i = 0; i < 2 * w.scale; ++i) {
+        const bool outer = i < w.scale;
+        bevel(s, {i, i, all.right - i, all.bottom - i}, all, outer ? 0xC0C0C0 : kWhite, outer ? kBlack : 0x808080);
+    }
 }
 
 void present_pending(Context &c) {

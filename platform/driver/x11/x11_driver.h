@@ -16,6 +16,9 @@
 //      a pointer and keyboard grab for modal menus; screen size changes.
 //  [x] SIGTERM, SIGINT and SIGHUP as a Close event for every window.
 //  [x] A lost display connection ends the process with a message (code 1).
+//  [x] An integer scale for HiDPI screens: program pixels drawn as blocks,
+//      input and screen metrics divided back; chosen from Xft.dpi or the
+//      screen's physical size, or set.
 //  [ ] Other mouse buttons, text input, multiple screens, other visuals.
 #pragma once
 
@@ -26,8 +29,10 @@
 
 namespace plat {
 
-// Connects to `display_name` (empty: $DISPLAY). On failure returns nullptr
-// and `error` says which display it tried and why.
-[[nodiscard]] std::unique_ptr<Driver> make_x11_driver(const std::string &display_name, std::string &error);
+// Connects to `display_name` (empty: $DISPLAY), drawing each program pixel
+// as a `scale` x `scale` block (1 to kMaxScale, or kAutoScale for display_scale.h's choice). On failure
+// returns nullptr and `error` says which display it tried and why.
+[[nodiscard]] std::unique_ptr<Driver> make_x11_driver(const std::string &display_name, std::string &error,
+                                                      int scale = 1);
 
 }  // namespace plat

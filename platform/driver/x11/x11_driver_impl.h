@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "connection.h"
+#include "scaling.h"
 #include "driver/driver.h"
 #include "signal_pipe.h"
 
@@ -18,6 +19,7 @@ struct NativeWindow {
     bool visible = false;
     bool topmost = false;
     bool takes_focus = false;
+    bool device_pixels = false;  // presented as they come, not enlarged
     // Described once for the surface size last presented; `data` is set
     // before each put, to the surface itself or to `converted`.
     XImage image{};
@@ -26,10 +28,10 @@ struct NativeWindow {
 
 class X11Driver final : public Driver {
 public:
-    X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals);
+    X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals, int scale);
     ~X11Driver() override;
 
-    Size screen_size() override { return screen_; }
+    Size screen_size() override { return scaling_.to_program(screen_); }
 
     NativeId create_window(const NativeWindowDesc &desc) override;
     void destroy_window(NativeId id) override;
@@ -47,6 +49,7 @@ public:
 
     Millis now() override;
     bool wait_event(Millis deadline, Event &out) override;
+    int scale() const override { return scaling_.n; }
 
 private:
     NativeWindow *find(NativeId id);
@@ -73,7 +76,8 @@ private:
     std::map<Window, NativeWindow> windows_;
     std::vector<Window> band_;  // our top-most windows, lowest first
     Window grab_ = 0;
-    Size screen_;
+    Scaling scaling_;
+    Size screen_;  // device pixels
     std::deque<Event> pending_;
     bool others_restacked_ = false;
     static constexpr int kMaxCoverStreak = 4;
