@@ -18,13 +18,21 @@ namespace voltrim_test {
 
 bool Xvfb::installed() { return on_path("Xvfb"); }
 
-std::unique_ptr<Xvfb> Xvfb::start(const std::string &screen, std::string &error) {
+std::unique_ptr<Xvfb> Xvfb::start(const std::string &screen, std::string &error,
+                                  const std::vector<std::string> &options) {
     int fds[2];
     if (pipe(fds) != 0) {
         error = std::string("pipe: ") + std::strerror(errno);
         return nullptr;
     }
-    const std::string fd = std::to_string(fds[1]);
+    // -noreset: without it the server restarts when its last client leaves,
+    // and refuses the next one for a moment.
+    std::vector<std::string> args{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                                  "-nolisten", "tcp", "-noreset"};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char *> argv;
+    for (std::string &a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid < 0) {
         error = std::string("fork: ") + std::strerror(errno);
@@ -37,11 +45,8 @@ std::unique_ptr<Xvfb> Xvfb::start(const std::string &screen, std::string &error)
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
         // The server picks a free number and writes it to the pipe once it
-        // takes connections, so tests side by side never meet. -noreset:
-        // without it the server restarts when its last client leaves, and
-        // refuses the next one for a moment.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               "-noreset", static_cast<char *>(nullptr));
+        // takes connections, so tests side by side never meet.
+        execvp("Xvfb", argv.data());
         _exit(127);
     }
     close(fds[1]);
