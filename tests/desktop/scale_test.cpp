@@ -84,39 +84,52 @@ TEST_F(ScaledDesktop, GaugeIsTwiceTheSizeAndShowsTheVirtualDevicesPixelsAsBlocks
     EXPECT_EQ(desktop.at(2 * (2 + 39), 2 * (2 + 3)), 0x00FF00u);  // green: high and charging
 }
 
-TEST_F(ScaledDesktop, MenuOpensAtTheClickTwiceTheSizeWithTextDrawnSharp) {
-    auto g = scaled_gauge("2");
-    ASSERT_TRUE(find("Voltrim"));
-    pause(1.5);
-    const plat::Point click{kWidth - 20, 32};
-    const VirtualMenu want = virtual_menu({click.x / kScale, click.y / kScale});
-    ASSERT_FALSE(want.menu.items.empty());
+// The scaled gauge with its menu open, and what the virtual device shows
+// for the same tap in program pixels.
+class ScaledMenu : public ScaledDesktop {
+protected:
+    void SetUp() override {
+        ScaledDesktop::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        gauge_ = scaled_gauge("2");
+        ASSERT_TRUE(find("Voltrim"));
+        pause(1.5);  // past the first tick
+        want_ = virtual_menu({click_.x / kScale, click_.y / kScale});
+        ASSERT_FALSE(want_.menu.items.empty());
+        click(click_.x, click_.y);
+        menu_ = find("#32768");
+        ASSERT_TRUE(menu_);
+        pause(0.3);  // the menu takes the pointer once it is up
+    }
 
-    this->click(click.x, click.y);
-    auto menu = find("#32768");
-    ASSERT_TRUE(menu);
-    pause(0.3);
-    const Geometry got = geometry(*menu);
-    EXPECT_EQ(got, on_screen(want.menu.rect));
-    EXPECT_EQ(got.x + got.width, click.x);
-    EXPECT_EQ(got.y, click.y);
-    const plat::Surface shown = pixels(*menu);
+    const plat::Point click_{kWidth - 20, 32};
+    std::unique_ptr<Process> gauge_;
+    VirtualMenu want_;
+    std::optional<Window> menu_;
+};
+
+TEST_F(ScaledMenu, OpensAtTheClickTwiceTheSizeWithTextDrawnSharp) {
+    const Geometry got = geometry(*menu_);
+    EXPECT_EQ(got, on_screen(want_.menu.rect));
+    EXPECT_EQ(got.x + got.width, click_.x);
+    EXPECT_EQ(got.y, click_.y);
+    const plat::Surface shown = pixels(*menu_);
     save("desktop-menu-scaled", shown);
-    ASSERT_EQ(shown.width(), 2 * want.menu.rect.width());
+    ASSERT_EQ(shown.width(), 2 * want_.menu.rect.width());
 
     // Frame and margins are the unscaled menu's pixels as blocks; inside the
     // items the glyphs are drawn afresh, so there they are not blocks.
+    const plat::Rect &at = want_.menu.rect;
     auto in_item = [&](int x, int y) {
-        const plat::Point p{want.menu.rect.left + x / kScale, want.menu.rect.top + y / kScale};
-        for (const auto &item : want.menu.items)
+        const plat::Point p{at.left + x / kScale, at.top + y / kScale};
+        for (const auto &item : want_.menu.items)
             if (item.rect.contains(p)) return true;
         return false;
     };
     int frame_differences = 0, text_differences = 0, fine_blocks = 0;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) {
-            const bool differs =
-                shown.at(x, y) != want.screen.at(want.menu.rect.left + x / kScale, want.menu.rect.top + y / kScale);
+            const bool differs = shown.at(x, y) != want_.screen.at(at.left + x / kScale, at.top + y / kScale);
             (in_item(x, y) ? text_differences : frame_differences) += differs;
             if (x % 2 == 0 && y % 2 == 0 && x + 1 < shown.width() && y + 1 < shown.height()) {
                 const plat::Pixel p = shown.at(x, y);
@@ -128,26 +141,18 @@ TEST_F(ScaledDesktop, MenuOpensAtTheClickTwiceTheSizeWithTextDrawnSharp) {
     EXPECT_GT(fine_blocks, 50) << "the text is drawn in blocks";
 }
 
-TEST_F(ScaledDesktop, StatusBoxIsTwiceTheSizeInTheMiddleAndEnterClosesIt) {
-    auto g = scaled_gauge("2");
-    ASSERT_TRUE(find("Voltrim"));
-    pause(1.5);
-    const plat::Point click{kWidth - 20, 32};
-    const VirtualMenu want = virtual_menu({click.x / kScale, click.y / kScale});
-    ASSERT_TRUE(want.status);
-    this->click(click.x, click.y);
-    ASSERT_TRUE(find("#32768"));
-    pause(0.3);
-    for (const auto &item : want.menu.items)
+TEST_F(ScaledMenu, StatusBoxIsTwiceTheSizeInTheMiddleAndEnterClosesIt) {
+    ASSERT_TRUE(want_.status);
+    for (const auto &item : want_.menu.items)
         if (item.text == u"Status...")
-            this->click(item.rect.left + item.rect.right, item.rect.top + item.rect.bottom);  // its centre, scaled
+            click(item.rect.left + item.rect.right, item.rect.top + item.rect.bottom);  // its centre, scaled
     auto box = find_named("Bttery Status");
     ASSERT_TRUE(box);
-    EXPECT_EQ(geometry(*box), on_screen(want.status->rect));
+    EXPECT_EQ(geometry(*box), on_screen(want_.status->rect));
     save("desktop-status-scaled", pixels(*box));
     key("Return");
     EXPECT_TRUE(eventually([&] { return !find_named("Bttery Status", 0); }));
-    EXPECT_TRUE(g->running());
+    EXPECT_TRUE(gauge_->running());
 }
 
 struct ScaleChoice {

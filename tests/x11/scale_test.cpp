@@ -104,16 +104,7 @@ TEST_P(ScaledTap, LandsInTheProgramPixelThatHoldsIt) {
     shown_window({10, 10, 20, 20});
     NativeId id = shown_window({100, 80, 146, 104}, true);
     driver_->grab_pointer(id);
-    ASSERT_EQ(xdotool({"mousemove", std::to_string(GetParam().screen.x), std::to_string(GetParam().screen.y),
-                       "click", "1"}),
-              0);
-    auto down = wait_for(Event::Kind::ButtonDown);
-    ASSERT_TRUE(down);
-    EXPECT_EQ(down->window, id);
-    EXPECT_EQ(down->pos, GetParam().window);
-    auto up = wait_for(Event::Kind::ButtonUp);
-    ASSERT_TRUE(up);
-    EXPECT_EQ(up->pos, GetParam().window);
+    expect_tap(GetParam().screen, id, GetParam().window);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, ScaledTap,

@@ -101,6 +101,20 @@ int X11Test::xdotool(const std::vector<std::string> &args) const {
     return run_on_display(display_name(), argv);
 }
 
+void X11Test::click_at(int x, int y, int button) {
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)}), 0);
+}
+
+void X11Test::expect_tap(plat::Point screen, NativeId window, plat::Point pos) {
+    ASSERT_NO_FATAL_FAILURE(click_at(screen.x, screen.y));
+    for (Event::Kind kind : {Event::Kind::ButtonDown, Event::Kind::ButtonUp}) {
+        auto e = wait_for(kind);
+        ASSERT_TRUE(e) << (kind == Event::Kind::ButtonDown ? "no down" : "no up");
+        EXPECT_EQ(e->window, window);
+        EXPECT_EQ(e->pos, pos);
+    }
+}
+
 plat::Surface X11Test::read_back(NativeId id, int width, int height) const {
     XImage *image = XGetImage(peer_, static_cast<Window>(id), 0, 0, static_cast<unsigned>(width),
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);

@@ -46,6 +46,9 @@ protected:
     bool above(Window upper, Window lower) const;
     int map_state(Window w) const;
     int xdotool(const std::vector<std::string> &args) const;
+    void click_at(int x, int y, int button = 1);
+    // A click at `screen` comes as a down and an up on `window` at `pos`.
+    void expect_tap(plat::Point screen, NativeId window, plat::Point pos);
     // What the screen shows of the window, as 0x00RRGGBB.
     plat::Surface read_back(NativeId id, int width, int height) const;
     // Pixels that differ from their neighbours and from one `salt` to another.
