@@ -54,6 +54,14 @@ TEST_F(ScaleTest, ScreenAndWindowsAreInProgramPixels) {
     EXPECT_EQ(geometry(id), (Rect{-20, 400, 180, 460}));
 }
 
+TEST_F(ScaleTest, AScreenChangeHoldsTheWholeProgramPixelsThatFit) {
+    send_root_resize(481, 641);
+    auto e = wait_for(Event::Kind::ScreenChanged);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->size, (plat::Size{240, 320}));
+    EXPECT_EQ(driver_->screen_size(), (plat::Size{240, 320}));
+}
+
 TEST_F(ScaleTest, ShowingExposesTheWholeWindowInProgramPixels) {
     NativeId id = driver_->create_window({u"VoltrimTest", u"t", {100, 80, 146, 104}, false});
     driver_->show_window(id, true);

@@ -68,18 +68,9 @@ TEST_F(WaitTest, ASignalWakesAWaitInProgress) {
     EXPECT_EQ(e.kind, Event::Kind::Close);
 }
 
-// Xvfb cannot resize its screen, so the root's ConfigureNotify that a
-// resize brings is sent by hand.
 TEST_F(WaitTest, ARootResizeIsAScreenChange) {
     EXPECT_EQ(driver_->screen_size(), (plat::Size{640, 480}));
-    XEvent event{};
-    event.xconfigure.type = ConfigureNotify;
-    event.xconfigure.event = DefaultRootWindow(peer_);
-    event.xconfigure.window = DefaultRootWindow(peer_);
-    event.xconfigure.width = 480;
-    event.xconfigure.height = 640;
-    XSendEvent(peer_, DefaultRootWindow(peer_), False, StructureNotifyMask, &event);
-    XSync(peer_, False);
+    send_root_resize(480, 640);
     auto e = wait_for(Event::Kind::ScreenChanged);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->size, (plat::Size{480, 640}));

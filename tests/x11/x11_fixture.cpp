@@ -101,6 +101,17 @@ int X11Test::xdotool(const std::vector<std::string> &args) const {
     return run_on_display(display_name(), argv);
 }
 
+void X11Test::send_root_resize(int width, int height) {
+    XEvent event{};
+    event.xconfigure.type = ConfigureNotify;
+    event.xconfigure.event = DefaultRootWindow(peer_);
+    event.xconfigure.window = DefaultRootWindow(peer_);
+    event.xconfigure.width = width;
+    event.xconfigure.height = height;
+    XSendEvent(peer_, DefaultRootWindow(peer_), False, StructureNotifyMask, &event);
+    XSync(peer_, False);
+}
+
 void X11Test::click_at(int x, int y, int button) {
     ASSERT_EQ(xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)}), 0);
 }

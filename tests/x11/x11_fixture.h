@@ -46,6 +46,9 @@ protected:
     bool above(Window upper, Window lower) const;
     int map_state(Window w) const;
     int xdotool(const std::vector<std::string> &args) const;
+    // Xvfb cannot resize its screen, so the root's ConfigureNotify that a
+    // resize brings is sent by hand.
+    void send_root_resize(int width, int height);
     void click_at(int x, int y, int button = 1);
     // A click at `screen` comes as a down and an up on `window` at `pos`.
     void expect_tap(plat::Point screen, NativeId window, plat::Point pos);
