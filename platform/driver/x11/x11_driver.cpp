@@ -187,14 +187,15 @@ void X11Driver::present(NativeId id, const Surface &pixels, const Rect &dirty) {
         // XPutImage only reads the buffer and is done with it on return.
         image.data = reinterpret_cast<char *>(const_cast<Pixel *>(pixels.pixels().data()));
     } else {
+        // Each row of the area once, converted and widened; its copies below.
         const auto stride = static_cast<size_t>(width);
         w->converted.resize(stride * static_cast<size_t>(height));
         for (int y = area.top; y < area.bottom; ++y) {
             const Pixel *src = pixels.row(y);
-            uint32_t *first = w->converted.data() + static_cast<size_t>(y) * static_cast<size_t>(n) * stride;
-            for (int x = area.left; x < area.right; ++x) std::fill_n(first + x * n, n, format.convert(src[x]));
-            for (int k = 1; k < n; ++k)
-                std::copy(first + area.left * n, first + area.right * n, first + static_cast<size_t>(k) * stride + area.left * n);
+            uint32_t *row = w->converted.data() + static_cast<size_t>(y * n) * stride + area.left * n;
+            for (int x = area.left; x < area.right; ++x)
+                std::fill_n(row + (x - area.left) * n, n, format.convert(src[x]));
+            for (int k = 1; k < n; ++k) std::copy_n(row, area.width() * n, row + static_cast<size_t>(k) * stride);
         }
         image.data = reinterpret_cast<char *>(w->converted.data());
     }
