@@ -126,12 +126,13 @@ void X11Driver::translate(const XEvent &event) {
         break;
     default:
         if (event.type == ConfigureNotify && event.xconfigure.window == connection_->root()) {
-            Size size{event.xconfigure.width, event.xconfigure.height};
-            if (size == screen_) return;
-            screen_ = size;
-            out.kind = Event::Kind::ScreenChanged;
-            out.size = size;
-            break;
+            root_size_ = {event.xconfigure.width, event.xconfigure.height};
+            follow_monitors();
+            return;
+        }
+        if (monitors_.changed_by(event)) {
+            follow_monitors();
+            return;
         }
         // SubstructureNotify events name the child in a field of their own.
         if (is_restack(event.type)) {
