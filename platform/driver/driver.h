@@ -39,6 +39,7 @@ struct Event {
         ButtonUp,       // window, pos
         Motion,         // window, pos
         KeyDown,        // window (may be 0: the focus is nowhere), key
+        KeyUp,          // as KeyDown
         Expose,         // window, area: pixels lost, repaint with erase
         ScreenChanged,  // size
         Close,          // window, or 0 for every window of the program

@@ -119,9 +119,10 @@ void X11Driver::translate(const XEvent &event) {
         out.kind = Event::Kind::Motion;
         break;
     case KeyPress:
+    case KeyRelease:
         out.key = key_of(event.xkey);
         if (out.key == Key::None) return;
-        out.kind = Event::Kind::KeyDown;
+        out.kind = event.type == KeyPress ? Event::Kind::KeyDown : Event::Kind::KeyUp;
         out.window = key_target(w);
         break;
     default:

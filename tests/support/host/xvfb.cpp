@@ -11,10 +11,13 @@ namespace voltrim_test {
 
 bool Xvfb::installed() { return on_path("Xvfb"); }
 
-std::unique_ptr<Xvfb> Xvfb::start(const std::string &screen, std::string &error) {
+std::unique_ptr<Xvfb> Xvfb::start(const std::string &screen, std::string &error,
+                                   const std::vector<std::string> &options) {
     // -noreset: without it the server restarts when its last client leaves,
     // and refuses the next one for a moment.
-    auto started = start_x_server({"Xvfb", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, error);
+    std::vector<std::string> argv{"Xvfb", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    auto started = start_x_server(argv, error);
     if (!started) {
         error = "Xvfb with screen " + screen + " did not come up";
         return nullptr;
