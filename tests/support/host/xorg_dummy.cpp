@@ -77,8 +77,10 @@ std::unique_ptr<XorgDummy> XorgDummy::start(int width, int height, std::string &
     std::filesystem::create_directories(dir + "/conf.d");
     std::ofstream(dir + "/xorg.conf") << config(width, height);
     const std::string log = dir + "/Xorg.log";
-    auto started = start_x_server({"Xorg", "-noreset", "-nolisten", "tcp", "-config", dir + "/xorg.conf",
-                                   "-configdir", dir + "/conf.d", "-logfile", log},
+    // Each server would otherwise take a virtual console of its own and switch
+    // to it, stopping the one before: tests run side by side.
+    auto started = start_x_server({"Xorg", "-noreset", "-nolisten", "tcp", "-sharevts", "-novtswitch", "-keeptty",
+                                   "-config", dir + "/xorg.conf", "-configdir", dir + "/conf.d", "-logfile", log},
                                   error);
     if (!started) {
         error = "Xorg with the dummy driver did not come up:" + errors_in(log);
