@@ -50,7 +50,10 @@ const Rect &monitor_nearest(const std::vector<Rect> &monitors, Point at) {
 }
 
 Monitors::Monitors(Display *display, Window root) {
-    int event_base = 0, error_base = 0, major = 0, minor = 0;
+    // Asked of Xlib first: libXrandr keeps (and never frees) a record of a
+    // display that lacks the extension.
+    int opcode = 0, event_base = 0, error_base = 0, major = 0, minor = 0;
+    if (!XQueryExtension(display, "RANDR", &opcode, &event_base, &error_base)) return;
     if (!XRRQueryExtension(display, &event_base, &error_base) || !XRRQueryVersion(display, &major, &minor)) return;
     if (major < 1 || (major == 1 && minor < 5)) return;
     event_base_ = event_base;
