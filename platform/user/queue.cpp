@@ -90,8 +90,8 @@ void take_event(Context &c, const Event &ev) {
         if (!w || !key_code(ev.key)) return;
         // A key going up was down before (bit 30) and is in transition (bit 31).
         const bool down = ev.kind == Event::Kind::KeyDown;
-        c.queue().post_input(
-            make(w->handle, down ? WM_KEYDOWN : WM_KEYUP, key_code(ev.key), down ? 1 : static_cast<LPARAM>(0xC0000001), c));
+        const LPARAM flags = down ? 1 : static_cast<LPARAM>(0xC0000001);
+        c.queue().post_input(make(w->handle, down ? WM_KEYDOWN : WM_KEYUP, key_code(ev.key), flags, c));
         return;
     }
     case Event::Kind::Expose:

@@ -28,7 +28,8 @@ namespace plat::x11 {
 
 namespace {
 
-constexpr long kWindowEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | KeyPressMask | KeyReleaseMask;
+constexpr long kWindowEvents =
+    ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | KeyPressMask | KeyReleaseMask;
 constexpr long kRootEvents = SubstructureNotifyMask | StructureNotifyMask;
 
 // X refuses windows without area; the layer may ask for one while it sizes.

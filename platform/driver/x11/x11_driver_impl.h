@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "connection.h"
-#include "monitors.h"
 #include "driver/driver.h"
+#include "monitors.h"
 #include "signal_pipe.h"
 
 namespace plat::x11 {

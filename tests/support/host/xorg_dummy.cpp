@@ -63,7 +63,8 @@ std::string errors_in(const std::string &log) {
 
 std::string XorgDummy::unavailable() {
     if (!on_path("Xorg")) return "Xorg is not installed (xserver-xorg-core)";
-    if (!std::filesystem::exists(kDummyDriver)) return "Xorg's dummy driver is not installed (xserver-xorg-video-dummy)";
+    if (!std::filesystem::exists(kDummyDriver))
+        return "Xorg's dummy driver is not installed (xserver-xorg-video-dummy)";
     if (geteuid() != 0) return "Xorg runs a test's own configuration only as root";
     return "";
 }
@@ -71,7 +72,7 @@ std::string XorgDummy::unavailable() {
 std::unique_ptr<XorgDummy> XorgDummy::start(int width, int height, std::string &error) {
     std::string dir = (std::filesystem::temp_directory_path() / "voltrim-xorg-XXXXXX").string();
     if (!mkdtemp(dir.data())) {
-        error = "cannot make a folder for Xorg's configuration under " + std::filesystem::temp_directory_path().string();
+        error = "cannot make a folder for Xorg's configuration: " + dir;
         return nullptr;
     }
     std::filesystem::create_directories(dir + "/conf.d");
