@@ -66,6 +66,9 @@ std::string XorgDummy::unavailable() {
     if (!std::filesystem::exists(kDummyDriver))
         return "Xorg's dummy driver is not installed (xserver-xorg-video-dummy)";
     if (geteuid() != 0) return "Xorg runs a test's own configuration only as root";
+    // Its Linux console code opens it even for the dummy driver; containers
+    // often have none.
+    if (!std::filesystem::exists("/dev/tty0")) return "Xorg needs a Linux console, /dev/tty0, and there is none here";
     return "";
 }
 

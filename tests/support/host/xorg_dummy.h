@@ -13,7 +13,8 @@ namespace voltrim_test {
 class XorgDummy {
 public:
     // Why it cannot run here, or "" when it can: Xorg reads a configuration
-    // of the test's own and runs without a seat only as root.
+    // of the test's own and runs without a seat only as root, and wants a
+    // Linux console.
     static std::string unavailable();
     // A screen that starts at the dummy output's 640 x 480 and may grow with
     // `xrandr --fb` up to `width` x `height`. Nothing, with `error` set (and
