@@ -58,7 +58,7 @@ protected:
     void resources(const std::string &text) {
         const std::string file = dir_ + "/Xresources";
         std::ofstream(file) << text << "\n";
-        ASSERT_EQ(voltrim_test::run_on_display(server_->display(), {"xrdb", "-nocpp", "-merge", file}), 0);
+        ASSERT_EQ(voltrim_test::run_on_display(display_name_, {"xrdb", "-nocpp", "-merge", file}), 0);
     }
 };
 
@@ -191,7 +191,7 @@ class BadScale : public Desktop, public testing::WithParamInterface<const char *
 TEST_P(BadScale, StopsTheGaugeNamingTheSetting) {
     const std::string value = GetParam();
     const auto o = voltrim_test::run({VOLTRIM_GAUGE},
-                                     {"DISPLAY=" + server_->display(), "VOLTRIM_DRIVER=x11", "VOLTRIM_SCALE=" + value,
+                                     {"DISPLAY=" + display_name_, "VOLTRIM_DRIVER=x11", "VOLTRIM_SCALE=" + value,
                                       "VOLTRIM_POWER_TRACE=" + trace(3850, 0, 1, 250)},
                                      dir_, 30s);
     EXPECT_EQ(o.code, 1);

@@ -54,14 +54,6 @@ TEST_F(ScaleTest, ScreenAndWindowsAreInProgramPixels) {
     EXPECT_EQ(geometry(id), (Rect{-20, 400, 180, 460}));
 }
 
-TEST_F(ScaleTest, AScreenChangeHoldsTheWholeProgramPixelsThatFit) {
-    send_root_resize(481, 641);
-    auto e = wait_for(Event::Kind::ScreenChanged);
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->size, (plat::Size{240, 320}));
-    EXPECT_EQ(driver_->screen_size(), (plat::Size{240, 320}));
-}
-
 TEST_F(ScaleTest, ShowingExposesTheWholeWindowInProgramPixels) {
     NativeId id = driver_->create_window({u"VoltrimTest", u"t", {100, 80, 146, 104}, false});
     driver_->show_window(id, true);
@@ -128,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Places, ScaledTap,
 struct AutoCase {
     const char *what;
     const char *dpi;        // the server's idea of its screen's size
+    bool randr;             // Xvfb's RandR monitor says 96 dpi whatever the screen's
     const char *resources;  // loaded with xrdb, or none
     int scale;
     const char *says;       // on stderr, or nothing
@@ -136,11 +129,13 @@ void PrintTo(const AutoCase &c, std::ostream *os) { *os << c.what; }
 
 class AutoScale : public ::testing::TestWithParam<AutoCase> {};
 
-TEST_P(AutoScale, FollowsXftDpiElseTheScreensSize) {
+TEST_P(AutoScale, FollowsXftDpiElseTheMonitorsSize) {
     if (!Xvfb::installed() || !on_path("xrdb")) GTEST_SKIP() << "Xvfb or xrdb is not installed";
     const AutoCase &c = GetParam();
     std::string error;
-    auto server = Xvfb::start("640x480x24", error, {"-dpi", c.dpi});
+    std::vector<std::string> options{"-dpi", c.dpi};
+    if (!c.randr) options.insert(options.end(), {"-extension", "RANDR"});
+    auto server = Xvfb::start("640x480x24", error, options);
     ASSERT_TRUE(server) << error;
     if (c.resources) {
         const auto file = std::filesystem::temp_directory_path() / ("voltrim-xrdb-" + std::to_string(getpid()));
@@ -163,14 +158,15 @@ TEST_P(AutoScale, FollowsXftDpiElseTheScreensSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Displays, AutoScale,
-    ::testing::Values(AutoCase{"nothing_at_96_dpi", "96", nullptr, 1, nullptr},
-                      AutoCase{"xft_192", "96", "Xft.dpi: 192", 2, nullptr},
-                      AutoCase{"xft_just_below_192", "96", "Xft.dpi: 191.5", 1, nullptr},
-                      AutoCase{"xft_288", "96", "Xft.dpi: 288", 3, nullptr},
-                      AutoCase{"xft_over_the_screens_size", "200", "Xft.dpi: 96", 1, nullptr},
-                      AutoCase{"screen_of_200_dpi", "200", nullptr, 2, nullptr},
-                      AutoCase{"other_resources_only", "96", "Xcursor.size: 48", 1, nullptr},
-                      AutoCase{"xft_not_a_number", "200", "Xft.dpi: lots", 2, "Xft.dpi 'lots'"}),
+    ::testing::Values(AutoCase{"nothing_at_96_dpi", "96", true, nullptr, 1, nullptr},
+                      AutoCase{"xft_192", "96", true, "Xft.dpi: 192", 2, nullptr},
+                      AutoCase{"xft_just_below_192", "96", true, "Xft.dpi: 191.5", 1, nullptr},
+                      AutoCase{"xft_288", "96", true, "Xft.dpi: 288", 3, nullptr},
+                      AutoCase{"xft_over_the_screens_size", "200", false, "Xft.dpi: 96", 1, nullptr},
+                      AutoCase{"the_monitors_size_over_the_screens", "200", true, nullptr, 1, nullptr},
+                      AutoCase{"screen_of_200_dpi_without_randr", "200", false, nullptr, 2, nullptr},
+                      AutoCase{"other_resources_only", "96", true, "Xcursor.size: 48", 1, nullptr},
+                      AutoCase{"xft_not_a_number", "200", false, "Xft.dpi: lots", 2, "Xft.dpi 'lots'"}),
     [](const auto &info) { return std::string(info.param.what); });
 
 }  // namespace

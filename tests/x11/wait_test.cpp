@@ -68,13 +68,47 @@ TEST_F(WaitTest, ASignalWakesAWaitInProgress) {
     EXPECT_EQ(e.kind, Event::Kind::Close);
 }
 
-TEST_F(WaitTest, ARootResizeIsAScreenChange) {
+// Without RandR the screen is the whole root window, and a change of its
+// size is a change of the screen. (With RandR the monitors say; the
+// desktop tests change them on Xorg's dummy server.)
+class WithoutRandR : public X11Test {
+protected:
+    explicit WithoutRandR(int scale = 1) : scale_(scale) {}
+    void SetUp() override {
+        if (!Xvfb::installed()) GTEST_SKIP() << "Xvfb is not installed";
+        std::string error;
+        server_without_ = Xvfb::start("640x480x24", error, {"-extension", "RANDR"});
+        ASSERT_TRUE(server_without_) << error;
+        driver_ = plat::make_x11_driver(server_without_->display(), error, scale_);
+        ASSERT_TRUE(driver_) << error;
+        peer_ = XOpenDisplay(server_without_->display().c_str());
+        ASSERT_NE(peer_, nullptr);
+    }
+    int scale_;
+    std::unique_ptr<Xvfb> server_without_;
+};
+
+TEST_F(WithoutRandR, ARootResizeIsAScreenChange) {
     EXPECT_EQ(driver_->screen_size(), (plat::Size{640, 480}));
     send_root_resize(480, 640);
     auto e = wait_for(Event::Kind::ScreenChanged);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->size, (plat::Size{480, 640}));
     EXPECT_EQ(driver_->screen_size(), (plat::Size{480, 640}));
+}
+
+class ScaledWithoutRandR : public WithoutRandR {
+protected:
+    ScaledWithoutRandR() : WithoutRandR(2) {}
+};
+
+TEST_F(ScaledWithoutRandR, AScreenChangeHoldsTheWholeProgramPixelsThatFit) {
+    EXPECT_EQ(driver_->screen_size(), (plat::Size{320, 240}));
+    send_root_resize(481, 641);
+    auto e = wait_for(Event::Kind::ScreenChanged);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->size, (plat::Size{240, 320}));
+    EXPECT_EQ(driver_->screen_size(), (plat::Size{240, 320}));
 }
 
 }  // namespace

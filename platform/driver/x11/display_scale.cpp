@@ -39,21 +39,18 @@ std::optional<double> xft_dpi(const Connection &connection) {
             dpi = v;
         else
             std::fprintf(stderr, "voltrim: display '%s': Xft.dpi '%s' is not a resolution; the scale follows the "
-                                 "screen's size\n", connection.name().c_str(), text.c_str());
+                                 "monitor's size\n", connection.name().c_str(), text.c_str());
     }
     if (database) XrmDestroyDatabase(database);
     return dpi;
 }
 
 // The lower of the two axes' resolutions, so that a size the server rounded
-// never scales too far; nothing when it does not know the size.
-std::optional<double> physical_dpi(const Connection &connection) {
-    Display *d = connection.display();
-    const int s = connection.screen();
-    const int mm_wide = DisplayWidthMM(d, s), mm_high = DisplayHeightMM(d, s);
-    if (mm_wide <= 0 || mm_high <= 0) return std::nullopt;
-    return std::min(DisplayWidth(d, s) * kMillimetresPerInch / mm_wide,
-                    DisplayHeight(d, s) * kMillimetresPerInch / mm_high);
+// never scales too far; nothing when the size is not known.
+std::optional<double> physical_dpi(Size pixels, Size millimetres) {
+    if (millimetres.width <= 0 || millimetres.height <= 0) return std::nullopt;
+    return std::min(pixels.width * kMillimetresPerInch / millimetres.width,
+                    pixels.height * kMillimetresPerInch / millimetres.height);
 }
 
 }  // namespace
@@ -63,9 +60,9 @@ int scale_for_dpi(double dpi) {
     return static_cast<int>(std::min<double>(std::floor(dpi / kBaseDpi), kMaxScale));
 }
 
-int auto_scale(const Connection &connection) {
+int auto_scale(const Connection &connection, Size pixels, Size millimetres) {
     if (auto dpi = xft_dpi(connection)) return scale_for_dpi(*dpi);
-    if (auto dpi = physical_dpi(connection)) return scale_for_dpi(*dpi);
+    if (auto dpi = physical_dpi(pixels, millimetres)) return scale_for_dpi(*dpi);
     return 1;
 }
 

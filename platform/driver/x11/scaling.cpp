@@ -1,23 +1,24 @@
 #include "scaling.h"
 
-#include <algorithm>
+#include <climits>
 
 namespace plat::x11 {
 
 namespace {
 
 int floor_div(int v, int n) { return v >= 0 ? v / n : -((-(v + 1)) / n) - 1; }
-int ceil_div(int v, int n) { return -floor_div(-v, n); }
-
-int position(long long v) { return static_cast<int>(std::clamp<long long>(v, -32768, 32767)); }
-// X refuses windows without area; the layer may ask for one while it sizes.
-unsigned int length(long long v) { return static_cast<unsigned int>(std::clamp<long long>(v, 1, 65535)); }
+int ceil_div(int v, int n) { return v > 0 ? (v - 1) / n + 1 : -((-v) / n); }
+int times(int v, int n) {
+    const long long out = static_cast<long long>(v) * n;
+    return out > INT_MAX ? INT_MAX : out < INT_MIN ? INT_MIN : static_cast<int>(out);
+}
 
 }  // namespace
 
-DeviceBox Scaling::to_device(const Rect &r) const {
-    const long long s = n;
-    return {position(r.left * s), position(r.top * s), length(r.width() * s), length(r.height() * s)};
+Point Scaling::to_device(Point p) const { return {times(p.x, n), times(p.y, n)}; }
+
+Rect Scaling::to_device(const Rect &r) const {
+    return {times(r.left, n), times(r.top, n), times(r.right, n), times(r.bottom, n)};
 }
 
 Point Scaling::to_program(Point p) const { return {floor_div(p.x, n), floor_div(p.y, n)}; }
@@ -33,6 +34,10 @@ Event Scaling::to_program(Event e) const {
     e.area = to_program(e.area);
     e.size = to_program(e.size);
     return e;
+}
+
+Rect Scaling::inside(const Rect &r) const {
+    return {ceil_div(r.left, n), ceil_div(r.top, n), floor_div(r.right, n), floor_div(r.bottom, n)};
 }
 
 }  // namespace plat::x11

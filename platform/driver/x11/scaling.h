@@ -7,19 +7,11 @@
 
 namespace plat::x11 {
 
-// A window's place as the X protocol takes it: 16-bit positions, sizes of
-// at least one pixel.
-struct DeviceBox {
-    int x = 0;
-    int y = 0;
-    unsigned int width = 1;
-    unsigned int height = 1;
-};
-
 struct Scaling {
     int n = 1;
 
-    DeviceBox to_device(const Rect &r) const;
+    Point to_device(Point p) const;
+    Rect to_device(const Rect &r) const;
     // A device pixel belongs to the program pixel that holds it; an area
     // grows to every program pixel it touches; a screen holds only whole
     // program pixels.
@@ -27,6 +19,9 @@ struct Scaling {
     Rect to_program(const Rect &r) const;
     Size to_program(Size s) const;
     Event to_program(Event e) const;
+    // The program pixels wholly inside `r`: a monitor, so that what keeps to
+    // it never reaches the next one.
+    Rect inside(const Rect &r) const;
 };
 
 }  // namespace plat::x11

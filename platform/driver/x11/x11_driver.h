@@ -13,13 +13,18 @@
 //  [x] Other programs' top-level windows found by WM_CLASS and name, also
 //      inside a window manager's frame; shown, hidden, raised, lowered.
 //  [x] Expose, button 1, motion, the keys Enter, Escape, Up, Down and Space;
-//      a pointer and keyboard grab for modal menus; screen size changes.
+//      a pointer and keyboard grab for modal menus; the focus and a keyboard
+//      grab for windows that take the focus (boxes) while they are shown,
+//      then the focus back where it was.
+//  [x] The screen is the primary RandR 1.5 monitor (else the whole screen),
+//      with the layer's origin at its top-left corner; monitor changes and
+//      screen size changes.
 //  [x] SIGTERM, SIGINT and SIGHUP as a Close event for every window.
 //  [x] A lost display connection ends the process with a message (code 1).
 //  [x] An integer scale for HiDPI screens: program pixels drawn as blocks,
-//      input and screen metrics divided back; chosen from Xft.dpi or the
-//      screen's physical size, or set.
-//  [ ] Other mouse buttons, text input, multiple screens, other visuals.
+//      input and monitors divided back; chosen from Xft.dpi or the primary
+//      monitor's physical size, or set.
+//  [ ] Other mouse buttons, text input, multiple X screens, other visuals.
 #pragma once
 
 #include <memory>
@@ -30,8 +35,9 @@
 namespace plat {
 
 // Connects to `display_name` (empty: $DISPLAY), drawing each program pixel
-// as a `scale` x `scale` block (1 to kMaxScale, or kAutoScale for display_scale.h's choice). On failure
-// returns nullptr and `error` says which display it tried and why.
+// as a `scale` x `scale` block (1 to kMaxScale, or kAutoScale for
+// display_scale.h's choice). On failure returns nullptr and `error` says
+// which display it tried and why.
 [[nodiscard]] std::unique_ptr<Driver> make_x11_driver(const std::string &display_name, std::string &error,
                                                       int scale = 1);
 

@@ -14,8 +14,7 @@ class Xvfb {
 public:
     static bool installed();
     // `screen` as Xvfb takes it: "640x480x24"; `options` go on its command
-    // line too ("-dpi", "192"). Nothing, with `error` set, when no server
-    // came up.
+    // line. Nothing, with `error` set, when no server came up.
     static std::unique_ptr<Xvfb> start(const std::string &screen, std::string &error,
                                        const std::vector<std::string> &options = {});
     ~Xvfb();
