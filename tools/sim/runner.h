@@ -52,6 +52,11 @@ private:
     const plat::headless::ScreenWindow *gauge_window();
     void tap(plat::Point screen);
 
+    // What each action of scenario.h does: one specialization per action,
+    // in runner.cpp, so a new command is written in one place.
+    template <typename A>
+    void act(const Command &c, const A &a);
+
     // Logs an expectation's outcome; a failed one is also said on err_.
     void check(const Command &c, bool held, const std::string &expected, const std::string &seen);
     void expect(const Command &c, const ExpectWindow &e);
