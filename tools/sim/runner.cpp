@@ -356,7 +356,7 @@ void Runner::act(const Command &, const Plot &a) {
 template <>
 void Runner::act(const Command &c, const Expectation &e) {
     ensure_device();
-    std::visit([&](const auto &each) { expect(c, each); }, e);
+    expect_any(c, e);
 }
 
 void Runner::execute(const Command &c) {

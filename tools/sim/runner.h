@@ -59,19 +59,11 @@ private:
 
     // Logs an expectation's outcome; a failed one is also said on err_.
     void check(const Command &c, bool held, const std::string &expected, const std::string &seen);
-    void expect(const Command &c, const ExpectWindow &e);
-    void expect(const Command &c, const ExpectBox &e);
-    void expect(const Command &c, const ExpectNoBox &e);
-    void expect(const Command &c, const ExpectMenu &e);
-    void expect(const Command &c, const ExpectNoMenu &e);
-    void expect(const Command &c, const ExpectPixels &e);
-    void expect(const Command &c, const ExpectShown &e);
-    void expect(const Command &c, const ExpectBar &e);
-    void expect(const Command &c, const ExpectFill &e);
-    void expect(const Command &c, const ExpectPlug &e);
-    void expect(const Command &c, const ExpectCount &e);
-    void expect(const Command &c, const ExpectEnded &e);
-    void expect(const Command &c, const ExpectRunning &e);
+    // Every expectation of scenario.h in turn: one specialization each, in
+    // expectations.cpp, where `expect_any` picks the right one.
+    template <typename E>
+    void expect(const Command &c, const E &e);
+    void expect_any(const Command &c, const Expectation &e);
     // The gauge as the screen shows it; null when it is not on the screen.
     std::optional<GaugeLook> gauge_look();
 
