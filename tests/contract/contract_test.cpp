@@ -180,7 +180,8 @@ TEST_P(SeamContract, Holds) {
     c.run(*screen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, SeamContract, testing::Combine(testing::ValuesIn(kDrivers), testing::ValuesIn(kCases)),
+INSTANTIATE_TEST_SUITE_P(Drivers, SeamContract,
+                         testing::Combine(testing::ValuesIn(kDrivers), testing::ValuesIn(kCases)),
                          [](const auto &info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "harness/session.h"
 #include "gauge_view.h"
+#include "harness/session.h"
 
 namespace gauge_test {
 

@@ -16,9 +16,9 @@
 namespace {
 
 using plat::Font;
-using voltrim_test::ScopedEnv;
 using plat::kWhite;
 using plat::Surface;
+using voltrim_test::ScopedEnv;
 
 const std::string kOutput = VOLTRIM_TEST_OUTPUT_DIR;
 const std::string kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";

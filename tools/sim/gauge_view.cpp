@@ -12,11 +12,11 @@ namespace {
 // (res/art/bat.txt and num.txt) and the gauge as it should look; written down
 // here rather than taken from the painter, so that a wrong figure there
 // shows as a wrong reading. In pixels of the window, less its raised edge.
-constexpr int kEdge = 2;                          // the raised edge
+constexpr int kEdge = 2;  // the raised edge
 constexpr int kBatteryWidth = 42, kBatteryHeight = 20;
-constexpr int kPlugColumns = 10;                  // the plug, left of the battery
+constexpr int kPlugColumns = 10;                        // the plug, left of the battery
 constexpr int kInteriorLeft = 15, kInteriorRight = 40;  // the fill may cover these columns
-constexpr int kFillTop = 3;                       // above the digits: the fill alone
+constexpr int kFillTop = 3;                             // above the digits: the fill alone
 constexpr int kDigitsX = 16, kDigitsY = 5, kDigitPitch = 8;
 
 // The NUM strip: ten digits and "%" 7 px apart, then "100%" 24 px wide.
@@ -76,7 +76,8 @@ GaugeLook GaugeReader::read(const plat::Surface &window) const {
             }
     }
     // The fill's top row lies above the digits, so it shows the bar alone.
-    while (kInteriorRight - 1 - look.bar >= kInteriorLeft && at(kInteriorRight - 1 - look.bar, kFillTop) != plat::kWhite)
+    while (kInteriorRight - 1 - look.bar >= kInteriorLeft &&
+           at(kInteriorRight - 1 - look.bar, kFillTop) != plat::kWhite)
         ++look.bar;
     if (look.bar) look.fill = at(kInteriorRight - 1, kFillTop);
     for (int y = 0; y < kBatteryHeight && !look.plug; ++y)

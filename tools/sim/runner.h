@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "battery_feed.h"
+#include "chart.h"
 #include "contact_sheet.h"
-#include "harness/session.h"
 #include "event_log.h"
 #include "gauge_view.h"
-#include "chart.h"
+#include "harness/session.h"
 #include "scenario.h"
 #include "watcher.h"
 
