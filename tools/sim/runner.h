@@ -52,15 +52,15 @@ private:
     const plat::headless::ScreenWindow *gauge_window();
     void tap(plat::Point screen);
 
-    // What each action of scenario.h does: one specialization per action,
-    // in runner.cpp, so a new command is written in one place.
+    // What each action of scenario.h does: written out for each action's
+    // type in runner.cpp, so a new command is written in one place.
     template <typename A>
     void act(const Command &c, const A &a);
 
     // Logs an expectation's outcome; a failed one is also said on err_.
     void check(const Command &c, bool held, const std::string &expected, const std::string &seen);
-    // Every expectation of scenario.h in turn: one specialization each, in
-    // expectations.cpp, where `expect_any` picks the right one.
+    // Every expectation of scenario.h in turn: written out for each one's
+    // type in expectations.cpp, where `expect_any` picks the right one.
     template <typename E>
     void expect(const Command &c, const E &e);
     void expect_any(const Command &c, const Expectation &e);

@@ -75,8 +75,7 @@ using Expectation = std::variant<ExpectWindow, ExpectBox, ExpectNoBox, ExpectMen
                                  ExpectRunning>;
 
 // What a line does. Every alternative has a parser in parse.cpp's table and
-// a specialization of Runner::act (runner.cpp) or Runner::expect
-// (expectations.cpp).
+// its own Runner::act (runner.cpp) or Runner::expect (expectations.cpp).
 using Action = std::variant<ScreenSize, Indicator, Battery, BatteryFail, Ramp, Spike, Trace, Start, Wait, TapAt,
                             TapGauge, TapItem, PressOk, PressKey, Close, SecondCopy, Screenshot, Sheet, Plot,
                             Expectation>;
