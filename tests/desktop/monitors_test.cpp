@@ -122,7 +122,8 @@ TEST_P(OnTwoMonitors, AtTwiceTheScaleGaugeMenuAndBoxKeepToThePrimaryMonitor) {
     ASSERT_TRUE(w);
     EXPECT_EQ(geometry(*w), (Geometry{p.x + p.width - 2 * 50, p.y + 2 * 4, 92, 48}));
     pause(1.5);  // past the first tick
-    const plat::Point tap{p.width / 2 - 10, 16};  // the program's pixels: half the monitor's
+    // In the program's pixels: half the monitor's.
+    const plat::Point tap{p.width / 2 - 10, 16};
     click(p.x + 2 * tap.x, p.y + 2 * tap.y);
     auto menu = find("#32768");
     ASSERT_TRUE(menu);

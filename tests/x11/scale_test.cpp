@@ -123,7 +123,7 @@ struct AutoCase {
     bool randr;             // Xvfb's RandR monitor says 96 dpi whatever the screen's
     const char *resources;  // loaded with xrdb, or none
     int scale;
-    const char *says;       // on stderr, or nothing
+    const char *says;  // on stderr, or nothing
 };
 void PrintTo(const AutoCase &c, std::ostream *os) { *os << c.what; }
 
@@ -150,10 +150,11 @@ TEST_P(AutoScale, FollowsXftDpiElseTheMonitorsSize) {
     ASSERT_TRUE(driver) << error;
     EXPECT_EQ(driver->scale(), c.scale);
     EXPECT_EQ(driver->screen_size(), (plat::Size{640 / c.scale, 480 / c.scale}));
-    if (c.says)
+    if (c.says) {
         EXPECT_NE(said.find(c.says), std::string::npos) << said;
-    else
+    } else {
         EXPECT_EQ(said, "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -35,11 +35,12 @@ std::optional<double> xft_dpi(const Connection &connection) {
         char *end = nullptr;
         const double v = std::strtod(text.c_str(), &end);
         while (end && std::isspace(static_cast<unsigned char>(*end))) ++end;
-        if (end != text.c_str() && *end == '\0' && std::isfinite(v) && v > 0)
-            dpi = v;
+        if (end != text.c_str() && *end == '\0' && std::isfinite(v) && v > 0) dpi = v;
         else
-            std::fprintf(stderr, "voltrim: display '%s': Xft.dpi '%s' is not a resolution; the scale follows the "
-                                 "monitor's size\n", connection.name().c_str(), text.c_str());
+            std::fprintf(stderr,
+                         "voltrim: display '%s': Xft.dpi '%s' is not a resolution; the scale follows the "
+                         "monitor's size\n",
+                         connection.name().c_str(), text.c_str());
     }
     if (database) XrmDestroyDatabase(database);
     return dpi;

@@ -44,13 +44,15 @@ void set_string_property(Display *display, Window w, Atom property, Atom type, c
 }  // namespace
 
 X11Driver::X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals, int scale)
-    : connection_(std::move(connection)), signals_(std::move(signals)),
+    : connection_(std::move(connection)),
+      signals_(std::move(signals)),
       monitors_(connection_->display(), connection_->root()) {
     Display *d = display();
     XSelectInput(d, connection_->root(), kRootEvents);
     root_size_ = {DisplayWidth(d, connection_->screen()), DisplayHeight(d, connection_->screen())};
     monitors_.update(d, connection_->root(), root_size_);
-    if (scale == kAutoScale) scale = auto_scale(*connection_, monitors_.primary_size(), monitors_.primary_millimetres());
+    if (scale == kAutoScale)
+        scale = auto_scale(*connection_, monitors_.primary_size(), monitors_.primary_millimetres());
     scaling_.n = std::clamp(scale, 1, kMaxScale);
     gc_ = XCreateGC(d, connection_->root(), 0, nullptr);
     // From here on no change of the screen or the stack goes unseen.
