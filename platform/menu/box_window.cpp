@@ -107,6 +107,10 @@ LRESULT CALLBACK box_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_KEYDOWN:
         if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_SPACE) run->done = true;
         return 0;
+    case WM_COMMAND:
+        // What the button sends, as a dialog's OK and Cancel do.
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) run->done = true;
+        return 0;
     case WM_CLOSE:
         run->done = true;
         return 0;

@@ -69,7 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Query{"same_title_other_class", u"Other", u"Power", 2},
                       Query{"unmapped_window", u"Hidden", u"h", 3},
                       Query{"no_such_class", u"Missing", std::nullopt, -1},
-                      Query{"class_is_case_sensitive", u"edstatuspower", std::nullopt, -1}),
+                      // As the desktop finds windows: neither class nor title minds its case,
+                      // and an empty class is any class.
+                      Query{"class_in_other_case", u"edstatuspower", std::nullopt, 0},
+                      Query{"title_in_other_case", u"EdStatusPower", u"POWER", 0},
+                      Query{"any_class_by_title", u"", u"h", 3}),
     [](const auto &info) { return std::string(info.param.what); });
 
 TEST_F(ForeignTest, PrefersTheUtf8NameAndReadsLatin1) {
