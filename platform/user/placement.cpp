@@ -67,7 +67,16 @@ void place_window(Context &c, HWND handle, HWND after, int x, int y, int cx, int
     const bool hide = (flags & SWP_HIDEWINDOW) && w->visible;
     const bool show = (flags & SWP_SHOWWINDOW) && !w->visible;
     const bool restack = !(flags & SWP_NOZORDER) && !hide;
-    if (!moved && !resized && !restack && !show && !hide) return;
+    // The layer does not keep the stacking order, only each window's band:
+    // a window raised within its band counts as already there, as the
+    // desktop finds a window that raises itself every second.
+    const ZPlace place = placement(after);
+    const bool band_change = (place == ZPlace::TopMost && !w->topmost) || (place == ZPlace::NoTopMost && w->topmost);
+    const bool z_change = restack && (band_change || place == ZPlace::Bottom);
+    if (!moved && !resized && !z_change && !show && !hide) {
+        if (restack) c.driver().restack_window(w->native, place);
+        return;
+    }
 
     if (resized) {
         NCCALCSIZE_PARAMS sizes{};
@@ -89,7 +98,6 @@ void place_window(Context &c, HWND handle, HWND after, int x, int y, int cx, int
         c.driver().move_window(w->native, next);
     }
     if (restack) {
-        const ZPlace place = placement(after);
         if (place == ZPlace::TopMost) w->topmost = true;
         if (place == ZPlace::NoTopMost) w->topmost = false;
         c.driver().restack_window(w->native, place);
@@ -103,10 +111,8 @@ void place_window(Context &c, HWND handle, HWND after, int x, int y, int cx, int
         if (!(w = own(c, handle))) return;
     }
 
-    // A window raised to the top of its band was already there, for all
-    // the desktop reports.
     UINT done_flags = flags | (moved ? 0 : kSwpNoClientMove) | (resized ? 0 : kSwpNoClientSize);
-    if (after == HWND_TOP) done_flags |= SWP_NOZORDER;
+    if (!z_change) done_flags |= SWP_NOZORDER;
     WINDOWPOS done{handle, after, w->rect.left, w->rect.top, w->rect.width(), w->rect.height(), done_flags};
     SendMessageW(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&done));
 }

@@ -82,6 +82,13 @@ void objects_case(void) {
     say("DeleteObject(bitmap) after it left %d", DeleteObject(bmp));
     DeleteDC(other);
 
+    brush = CreateSolidBrush(RGB(7, 8, 9));
+    other = CreateCompatibleDC(0);
+    SelectObject(other, brush);
+    say("DeleteObject(brush of a context) %d", DeleteObject(brush));
+    say("DeleteDC takes it along %d", DeleteDC(other));
+    say("DeleteObject(brush) after its context went %d", DeleteObject(brush));
+
     say("DeleteObject(stock brush) %d", DeleteObject(GetStockObject(BLACK_BRUSH)));
     say("DeleteObject(null) %d", DeleteObject(0));
     say("stock brush twice the same %d", GetStockObject(NULL_PEN) == GetStockObject(NULL_PEN));
