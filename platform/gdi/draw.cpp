@@ -38,6 +38,15 @@ void order_for_fill(LONG &low, LONG &high) {
     high = l + 1;
 }
 
+// Sets one of a context's two colours, handing back the one it had.
+COLORREF set_colour(HDC hdc, Pixel DeviceContext::*which, COLORREF color) {
+    DeviceContext *dc = dc_of(hdc);
+    if (!dc) return CLR_INVALID;
+    const COLORREF previous = colorref_from_pixel(dc->*which);
+    dc->*which = pixel_from_colorref(color);
+    return previous;
+}
+
 }  // namespace
 
 BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
@@ -72,21 +81,9 @@ int WINAPI GetROP2(HDC hdc) {
     return dc ? dc->rop2 : 0;
 }
 
-COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
-    DeviceContext *dc = dc_of(hdc);
-    if (!dc) return CLR_INVALID;
-    const COLORREF previous = colorref_from_pixel(dc->text);
-    dc->text = pixel_from_colorref(color);
-    return previous;
-}
+COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) { return set_colour(hdc, &DeviceContext::text, color); }
 
-COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) {
-    DeviceContext *dc = dc_of(hdc);
-    if (!dc) return CLR_INVALID;
-    const COLORREF previous = colorref_from_pixel(dc->background);
-    dc->background = pixel_from_colorref(color);
-    return previous;
-}
+COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) { return set_colour(hdc, &DeviceContext::background, color); }
 
 // Reads what is there, also outside the area a paint context may draw on.
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
