@@ -38,9 +38,6 @@ extern BOOL g_fail_nccreate;
 
 // Pumps messages until `done` is set or `limit` messages have gone by.
 void pump_until(const BOOL *done, int limit);
-// Pumps what is waiting now, without blocking: posts a marker and stops
-// when it comes back.
-void pump_pending(void);
 
 void rect_line(const char *what, const RECT *r);
 
