@@ -72,10 +72,14 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     CREATESTRUCTW cs{lpParam,      hInstance,    hMenu, hWndParent,          nHeight,    nWidth, y,
                      x,            static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle};
     const LPARAM create = reinterpret_cast<LPARAM>(&cs);
+    // The procedure may destroy the window at any of these steps.
+    auto alive = [&] { return c.windows().find(handle); };
     // A window refused by its own procedure gets only WM_NCDESTROY: it was
     // never made, so there is nothing for WM_DESTROY to take apart.
-    auto refuse = [&] {
-        if (Window *still = c.windows().find(handle)) {
+    auto refuse = [&]() -> HWND {
+        if (Window *still = alive()) {
+            c.timers().kill_all(handle);
+            for (HDC dc : c.gdi().contexts_of(handle)) DeleteDC(dc);
             send_message(*still, WM_NCDESTROY, 0, 0);
             c.driver().destroy_window(still->native);
             c.windows().remove(handle);
@@ -83,17 +87,16 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         return nullptr;
     };
     if (send_message(w, WM_NCCREATE, 0, create) == 0) return refuse();
-    RECT outer{w.rect.left, w.rect.top, w.rect.right, w.rect.bottom};
-    if (Window *still = c.windows().find(handle)) send_message(*still, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&outer));
-    Window *made = c.windows().find(handle);
-    if (!made || send_message(*made, WM_CREATE, 0, create) == -1) return refuse();
-    if (!(made = c.windows().find(handle))) return nullptr;
-    const Rect client = made->client_rect();
-    send_message(*made, WM_SIZE, 0, MAKELPARAM(client.width(), client.height()));
-    if (!(made = c.windows().find(handle))) return nullptr;
-    send_message(*made, WM_MOVE, 0, point_lparam(screen_client_origin(*made)));
-    if (c.windows().find(handle) && (dwStyle & WS_VISIBLE)) ShowWindow(handle, SW_SHOW);
-    return c.windows().find(handle) ? handle : nullptr;
+    RECT outer{x, y, x + nWidth, y + nHeight};
+    if (Window *made = alive()) send_message(*made, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&outer));
+    if (!alive() || send_message(*alive(), WM_CREATE, 0, create) == -1) return refuse();
+    if (Window *made = alive()) {
+        const Rect client = made->client_rect();
+        send_message(*made, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.width(), client.height()));
+    }
+    if (Window *made = alive()) send_message(*made, WM_MOVE, 0, point_lparam(screen_client_origin(*made)));
+    if (alive() && (dwStyle & WS_VISIBLE)) ShowWindow(handle, SW_SHOW);
+    return alive() ? handle : nullptr;
 }
 
 BOOL WINAPI DestroyWindow(HWND hWnd) {
