@@ -30,13 +30,14 @@ BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, 
     Popups *p = popups(ctx);
     if (!p || p->menu) return FALSE;
 
-    const Size screen = ctx.driver().screen_size();
+    // The menu opens on the monitor where it was asked for, and stays on it.
+    const Rect monitor = ctx.driver().monitor_at({x, y});
     MenuRun run;
     run.owner = hwnd;
     run.menu = hMenu;
     run.items = menu->items;
-    run.layout = layout_menu(run.items, p->font, screen);
-    const Rect at = place_menu(run.layout.size, {x, y}, uFlags, screen);
+    run.layout = layout_menu(run.items, p->font, {monitor.width(), monitor.height()});
+    const Rect at = place_menu(run.layout.size, {x, y}, uFlags, monitor);
     SendMessageW(hwnd, WM_ENTERMENULOOP, TRUE, 0);
     SendMessageW(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(hMenu), 0);
     SendMessageW(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), MAKELPARAM(0, FALSE));
