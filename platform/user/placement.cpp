@@ -66,7 +66,7 @@ void place_window(Context &c, HWND handle, HWND after, int x, int y, int cx, int
     const bool resized = next.width() != w->rect.width() || next.height() != w->rect.height();
     const bool hide = (flags & SWP_HIDEWINDOW) && w->visible;
     const bool show = (flags & SWP_SHOWWINDOW) && !w->visible;
-    const bool restack = !(flags & SWP_NOZORDER) && !hide;
+    const bool restack = !(flags & SWP_NOZORDER);
     // The layer does not keep the stacking order, only each window's band:
     // a window raised within its band counts as already there, as the
     // desktop finds a window that raises itself every second.
@@ -97,12 +97,14 @@ void place_window(Context &c, HWND handle, HWND after, int x, int y, int cx, int
         }
         c.driver().move_window(w->native, next);
     }
+    // A window going away changes places once hidden, so nothing below
+    // it is uncovered twice.
+    if (hide) set_visible(c, *w, false);
     if (restack) {
         if (place == ZPlace::TopMost) w->topmost = true;
         if (place == ZPlace::NoTopMost) w->topmost = false;
         c.driver().restack_window(w->native, place);
     }
-    if (hide) set_visible(c, *w, false);
     if (show) set_visible(c, *w, true);
     if (w->visible && (show || resized)) {
         SendMessageW(handle, WM_NCPAINT, 1, 0);
