@@ -96,6 +96,7 @@ void place_window(Context &c, HWND handle, HWND after, int x, int y, int cx, int
             invalidate(*w, w->client_rect(), true);
         }
         c.driver().move_window(w->native, next);
+        c.observer().window_moved(handle);
     }
     // A window going away changes places once hidden, so nothing below
     // it is uncovered twice.
