@@ -180,4 +180,3 @@ HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color) {
     pen.width = std::clamp(cWidth, 1, 1024);  // 0 means the thinnest
     return static_cast<HPEN>(gdi().add(pen));
 }
-

@@ -97,8 +97,8 @@ std::optional<Surface> decode_dib(std::span<const uint8_t> bytes, std::string *w
 
     // Only black then white reads as the device's own monochrome; any other
     // two colours, white then black too, stay the colours they name.
-    const bool mono = h.bits == 1 && !palette.empty() && palette[0] == kBlack &&
-                      (palette.size() < 2 || palette[1] == kWhite);
+    const bool mono =
+        h.bits == 1 && !palette.empty() && palette[0] == kBlack && (palette.size() < 2 || palette[1] == kWhite);
 
     Surface out(width, height, mono);
     for (int y = 0; y < height; ++y) {

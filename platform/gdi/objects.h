@@ -45,7 +45,7 @@ struct DeviceContext {
     int rop2 = R2_COPYPEN;
     Pixel text = kBlack;
     Pixel background = kWhite;
-    bool paint = false;         // from BeginPaint: drawing stays inside what is being painted
+    bool paint = false;  // from BeginPaint: drawing stays inside what is being painted
 };
 
 class GdiTable {

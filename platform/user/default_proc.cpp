@@ -7,10 +7,7 @@
 
 using namespace plat;
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 namespace plat {
 
@@ -26,8 +23,7 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     Window *w = Context::current().windows().find(hWnd);
     if (!w || w->foreign) return 0;
     switch (Msg) {
-    case WM_NCCREATE:
-        return TRUE;
+    case WM_NCCREATE: return TRUE;
     case WM_NCCALCSIZE: {
         // The client area is the window less its edge, on every side.
         RECT *r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS *>(lParam)->rgrc[0] : reinterpret_cast<RECT *>(lParam);
@@ -35,11 +31,8 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         if (r) *r = {r->left + e, r->top + e, r->right - e, r->bottom - e};
         return 0;
     }
-    case WM_NCHITTEST:
-        return hit_test(*w, {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
-    case WM_NCPAINT:
-        draw_frame(*w);
-        return 0;
+    case WM_NCHITTEST: return hit_test(*w, {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+    case WM_NCPAINT: draw_frame(*w); return 0;
     case WM_WINDOWPOSCHANGED: {
         const WINDOWPOS *p = reinterpret_cast<const WINDOWPOS *>(lParam);
         if (!p) return 0;
@@ -57,16 +50,13 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         const RECT client{r.left, r.top, r.right, r.bottom};
         return FillRect(reinterpret_cast<HDC>(wParam), &client, w->cls->background) ? 1 : 0;
     }
-    case WM_CLOSE:
-        DestroyWindow(hWnd);
-        return 0;
+    case WM_CLOSE: DestroyWindow(hWnd); return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(hWnd, &ps);
         EndPaint(hWnd, &ps);
         return 0;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }

@@ -14,7 +14,6 @@ using namespace plat;
 
 namespace {
 
-
 ZPlace placement(HWND after) {
     if (after == HWND_TOPMOST) return ZPlace::TopMost;
     if (after == HWND_NOTOPMOST) return ZPlace::NoTopMost;
@@ -144,9 +143,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
     Context &c = Context::current();
     Window *w = c.windows().find(hWnd);
     if (!w) return FALSE;
-    if (w->foreign)
-        place_foreign(c, *w, hWndInsertAfter, uFlags);
-    else
-        place_window(c, hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags);
+    if (w->foreign) place_foreign(c, *w, hWndInsertAfter, uFlags);
+    else place_window(c, hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags);
     return TRUE;
 }

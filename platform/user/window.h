@@ -37,7 +37,7 @@ struct Window {
     bool visible = false;
     bool topmost = false;
     bool destroying = false;
-    bool disabled = false;  // takes no input: a box it owns is open
+    bool disabled = false;      // takes no input: a box it owns is open
     uint64_t shown_serial = 0;  // which was shown last: keys go there
 
     Region update;    // client coordinates; empty when valid

@@ -202,4 +202,3 @@ LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     Window *w = ctx().windows().find(hWnd);
     return w ? send_message(*w, Msg, wParam, lParam) : 0;
 }
-

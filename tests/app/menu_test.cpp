@@ -153,8 +153,7 @@ TEST(TapMenu, OnlyATapInsideTheEdgeOpensTheMenu) {
         int x, y;  // from the gauge's outer top left
         bool opens;
     };
-    const Tap taps[] = {{0, 0, false}, {1, 12, false}, {23, 22, false}, {45, 23, false},
-                        {2, 2, true},  {43, 21, true}};
+    const Tap taps[] = {{0, 0, false}, {1, 12, false}, {23, 22, false}, {45, 23, false}, {2, 2, true}, {43, 21, true}};
     for (const Tap &t : taps) {
         Gauge g;
         g.battery(3900);

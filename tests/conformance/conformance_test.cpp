@@ -22,10 +22,12 @@ using voltrim_test::milliseconds;
 // The choices, also listed in docs/fidelity.md.
 const std::map<std::string, std::string> kKept = {
     {"raised_edge", "the handheld draws a 2 px raised edge for WS_EX_WINDOWEDGE; the desktop draws none"},
-    {"rectangle_null_pen", "a rectangle without a pen fills left to right - 1 and top to bottom - 1, the area "
-                           "the gauge's painting names; the desktop fills one column and one row less"},
-    {"box_escape", "Escape closes a box that has only OK, answering IDOK as a press of OK does; the desktop "
-                   "answers IDCANCEL"},
+    {"rectangle_null_pen",
+     "a rectangle without a pen fills left to right - 1 and top to bottom - 1, the area "
+     "the gauge's painting names; the desktop fills one column and one row less"},
+    {"box_escape",
+     "Escape closes a box that has only OK, answering IDOK as a press of OK does; the desktop "
+     "answers IDCANCEL"},
 };
 
 std::string read_file(const std::string &path) {

@@ -9,7 +9,7 @@
 namespace conformance {
 
 struct ProbeLog {
-    std::vector<std::string> cases;                          // in order
+    std::vector<std::string> cases;                         // in order
     std::map<std::string, std::vector<std::string>> lines;  // what each case saw
 };
 

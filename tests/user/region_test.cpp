@@ -46,10 +46,8 @@ TEST_P(RegionSteps, CoverExactlyWhatWasAddedAndNotTakenAway) {
     Region region;
     Pixels want{};
     for (const Step &s : GetParam().steps) {
-        if (s.add)
-            region.add(s.area);
-        else
-            region.subtract(s.area);
+        if (s.add) region.add(s.area);
+        else region.subtract(s.area);
         paint(want, s.area, s.add ? 1 : 0);
     }
     EXPECT_EQ(coverage(region), want);
@@ -67,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"two_apart", {{true, {0, 0, 4, 4}}, {true, {10, 10, 20, 20}}}},
                     Case{"overlapping", {{true, {0, 0, 10, 10}}, {true, {5, 5, 15, 15}}, {true, {8, 0, 12, 20}}}},
                     Case{"inside_what_is_there", {{true, {0, 0, 10, 10}}, {true, {2, 2, 4, 4}}}},
-                    Case{"covering_what_is_there", {{true, {2, 2, 4, 4}}, {true, {6, 6, 8, 8}}, {true, {0, 0, 20, 20}}}},
+                    Case{"covering_what_is_there",
+                         {{true, {2, 2, 4, 4}}, {true, {6, 6, 8, 8}}, {true, {0, 0, 20, 20}}}},
                     Case{"left_half_taken", {{true, {0, 0, 20, 10}}, {false, {0, 0, 10, 10}}}},
                     Case{"hole_in_the_middle", {{true, {0, 0, 20, 20}}, {false, {5, 5, 15, 15}}}},
                     Case{"one_of_two_taken", {{true, {0, 0, 4, 4}}, {true, {10, 10, 20, 20}}, {false, {0, 0, 4, 4}}}},

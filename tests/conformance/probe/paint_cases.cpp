@@ -6,7 +6,7 @@ namespace {
 
 HBRUSH g_fill;  // what the paint hook fills the whole client area with
 BOOL g_painted;
-POINT g_read;   // read through the paint context during the paint
+POINT g_read;  // read through the paint context during the paint
 const int kWidth = 60, kHeight = 40;
 
 BOOL paint_hook(HWND window, UINT message, WPARAM, LPARAM, LRESULT *result) {

@@ -5,11 +5,11 @@
 namespace {
 
 HWND g_owner;
-int g_idle;            // WM_ENTERIDLE calls seen in the current menu
-UINT g_keys[4];        // keys the menu gets at its first idle moment
-BOOL g_command;        // WM_COMMAND reached the owner
+int g_idle;      // WM_ENTERIDLE calls seen in the current menu
+UINT g_keys[4];  // keys the menu gets at its first idle moment
+BOOL g_command;  // WM_COMMAND reached the owner
 int g_ticks;
-BOOL g_escape_first;   // the box gets an Escape before its OK
+BOOL g_escape_first;  // the box gets an Escape before its OK
 
 void post_keys(HWND menu_window) {
     for (unsigned i = 0; i < 4 && g_keys[i]; ++i) PostMessageW(menu_window, WM_KEYDOWN, g_keys[i], 0);
@@ -62,12 +62,9 @@ BOOL box_hook(HWND window, UINT message, WPARAM wParam, LPARAM, LRESULT *result)
     ++g_ticks;
     HWND box = FindWindowW(TEXT("#32770"), TEXT("Probe Box"));
     say("tick %d: box open %d, owner enabled %d", g_ticks, box != 0, IsWindowEnabled(g_owner));
-    if (g_ticks == 1 && g_escape_first)
-        PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
-    else if (box)
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-    else
-        KillTimer(window, 9);
+    if (g_ticks == 1 && g_escape_first) PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
+    else if (box) PostMessageW(box, WM_COMMAND, IDOK, 0);
+    else KillTimer(window, 9);
     *result = 0;
     return TRUE;
 }

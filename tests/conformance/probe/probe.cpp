@@ -63,8 +63,8 @@ const char *name_of(UINT message) {
 }
 
 // The placement flags a program sets; the desktop's internal ones are left out.
-const UINT kPublicSwp = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW |
-                        SWP_HIDEWINDOW;
+const UINT kPublicSwp =
+    SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_HIDEWINDOW;
 
 BOOL is_paint(UINT message) { return message == WM_PAINT || message == WM_ERASEBKGND || message == WM_NCPAINT; }
 
@@ -162,17 +162,12 @@ void log_message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
     case WM_ENTERMENULOOP:
     case WM_EXITMENULOOP:
-    case WM_COMMAND:
-        say("%s %u %ld", name, (unsigned)wParam, (long)lParam);
-        return;
-    case WM_MENUSELECT:
-        say("%s item=%u flags=%#x", name, (unsigned)LOWORD(wParam), (unsigned)HIWORD(wParam));
-        return;
+    case WM_COMMAND: say("%s %u %ld", name, (unsigned)wParam, (long)lParam); return;
+    case WM_MENUSELECT: say("%s item=%u flags=%#x", name, (unsigned)LOWORD(wParam), (unsigned)HIWORD(wParam)); return;
     case WM_INITMENUPOPUP:
         say("%s index=%u system=%u", name, (unsigned)LOWORD(lParam), (unsigned)HIWORD(lParam));
         return;
-    default:
-        say("%s", name);
+    default: say("%s", name);
     }
 }
 

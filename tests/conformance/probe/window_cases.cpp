@@ -66,9 +66,11 @@ void run_window_cases(void) {
     place("setwindowpos_topmost", w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     // The gauge's tick: back on top where it already is.
     place("setwindowpos_in_place", w, HWND_TOPMOST, 30, 25, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-    place("setwindowpos_hide", w, 0, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    place("setwindowpos_hide", w, 0, 0, 0, 0, 0,
+          SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     say("visible %d", IsWindowVisible(w));
-    place("setwindowpos_show", w, 0, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    place("setwindowpos_show", w, 0, 0, 0, 0, 0,
+          SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     say("visible %d", IsWindowVisible(w));
 
     begin_case("hide_messages");
