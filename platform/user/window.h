@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "core/geometry.h"
+#include "core/region.h"
 #include "driver/driver.h"
 #include "gdi/surface.h"
 
@@ -38,9 +39,11 @@ struct Window {
     bool visible = false;
     bool topmost = false;
     bool destroying = false;
+    bool disabled = false;      // takes no input: a box it owns is open
     uint64_t shown_serial = 0;  // which was shown last: keys go there
 
-    Rect update;  // client coordinates; empty when valid
+    Region update;    // client coordinates; empty when valid
+    Region painting;  // what the BeginPaint under way took from `update`
     bool erase = false;
     // The whole outer area, edge included, at `scale` surface pixels per
     // window pixel: the driver's scale for the layer's own popups (only the
@@ -49,8 +52,8 @@ struct Window {
     int scale = 1;
     Rect unpresented;  // surface coordinates of pixels the driver has not seen
 
-    // The raised edge takes 2 px on every side.
-    int edge() const { return (ex_style & WS_EX_WINDOWEDGE) ? 2 : 0; }
+    // The raised edge takes 2 px on every side, a plain border 1 px.
+    int edge() const { return (ex_style & WS_EX_WINDOWEDGE) ? 2 : (style & WS_BORDER) ? 1 : 0; }
     Rect client_rect() const { return {0, 0, rect.width() - 2 * edge(), rect.height() - 2 * edge()}; }
     Point client_origin() const { return {edge(), edge()}; }  // in outer coordinates
     Surface make_surface() const { return Surface(rect.width() * scale, rect.height() * scale); }
