@@ -65,7 +65,7 @@ bool X11Driver::wait_event(Millis deadline, Event &out) {
         }
         Millis left = deadline - now();
         if (left <= 0) return false;
-        XFlush(d);
+        connection_->flush();
         std::array<pollfd, 2> fds{{{connection_->fd(), POLLIN, 0}, {signals_->fd(), POLLIN, 0}}};
         int timeout = deadline == kForever ? -1 : static_cast<int>(std::min<Millis>(left, INT_MAX));
         if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) {
