@@ -65,7 +65,9 @@ TEST_F(Desktop, SteadyTickMakesOnlyItsRaiseAndItsWait) {
     std::string error;
     auto traced = Process::start({"strace", "-f", "-ttt", "-o", log, VOLTRIM_GAUGE},
                                  {"DISPLAY=" + server_->display(), "VOLTRIM_DRIVER=x11",
-                                  "VOLTRIM_POWER_TRACE=" + trace(3850, 0, 1, 250)},
+                                  "VOLTRIM_POWER_TRACE=" + trace(3850, 0, 1, 250),
+                                  // The leak check cannot run under ptrace and would fail the exit.
+                                  "ASAN_OPTIONS=detect_leaks=0"},
                                  "", "", error);
     ASSERT_TRUE(traced) << error;
     ASSERT_TRUE(find("Voltrim", 20));
