@@ -1,6 +1,6 @@
-// Another program dragging a window around the gauge: the band costs
-// nothing for it (no allocation, no round trip, no more CPU than idle) and
-// is still on top at the end.
+// Windows moving and restacking around the gauge: the band costs nothing
+// for another program's drag (no allocation, no round trip, no more CPU than
+// idle) and is still on top at the end.
 #include <time.h>
 
 #include "x11_fixture.h"
@@ -71,6 +71,29 @@ TEST_F(MovingWindow, DraggedAt60HzAroundTheGaugeCostsTheGaugeNothing) {
     EXPECT_LE(moving.cpu_ns, 2 * idle.cpu_ns) << "idle " << idle.cpu_ns << " ns, moving " << moving.cpu_ns << " ns";
     settle();
     EXPECT_TRUE(above(static_cast<Window>(gauge), other));
+}
+
+// The gauge's tick raises it over the program's own open menu, and the
+// menu's loop raises the menu back: each covers the other, and neither
+// needs to ask the server who did.
+TEST_F(MovingWindow, OurOwnMenuAndGaugeTakingTurnsAskNothing) {
+    const NativeId gauge = shown_window({590, 4, 636, 28}, true);
+    const NativeId menu = shown_window({560, 10, 630, 80}, true);
+    Event e;
+    while (driver_->wait_event(driver_->now() + 300, e)) {
+    }
+    const unsigned long before = x11().requests_sent();
+    for (int round = 0; round < 5; ++round) {
+        for (NativeId raised : {gauge, menu}) {
+            driver_->restack_window(raised, plat::ZPlace::TopMost);
+            while (driver_->wait_event(driver_->now() + 100, e)) {
+            }
+        }
+    }
+    while (driver_->wait_event(driver_->now() + 300, e)) {
+    }
+    EXPECT_EQ(x11().requests_sent() - before, 10u) << "the raises and nothing else";
+    EXPECT_TRUE(above(static_cast<Window>(menu), static_cast<Window>(gauge)));
 }
 
 }  // namespace
