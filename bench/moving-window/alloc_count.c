@@ -16,9 +16,18 @@ extern void *__libc_realloc(void *, size_t);
 static atomic_long count;
 static int log_fd = -1;
 
-void *malloc(size_t n) { ++count; return __libc_malloc(n); }
-void *calloc(size_t n, size_t size) { ++count; return __libc_calloc(n, size); }
-void *realloc(void *p, size_t n) { ++count; return __libc_realloc(p, n); }
+void *malloc(size_t n) {
+    ++count;
+    return __libc_malloc(n);
+}
+void *calloc(size_t n, size_t size) {
+    ++count;
+    return __libc_calloc(n, size);
+}
+void *realloc(void *p, size_t n) {
+    ++count;
+    return __libc_realloc(p, n);
+}
 
 static void report(int sig) {
     (void)sig;
@@ -26,7 +35,9 @@ static void report(int sig) {
     int i = sizeof text;
     text[--i] = '\n';
     long n = count;
-    do text[--i] = (char)('0' + n % 10); while ((n /= 10) && i > 0);
+    do {
+        text[--i] = (char)('0' + n % 10);
+    } while ((n /= 10) && i > 0);
     if (log_fd >= 0) (void)!write(log_fd, text + i, sizeof text - i);
 }
 

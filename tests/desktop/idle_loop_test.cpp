@@ -63,12 +63,12 @@ TEST_F(Desktop, SteadyTickMakesOnlyItsRaiseAndItsWait) {
     if (!voltrim_test::on_path("strace")) GTEST_SKIP() << "strace is not installed";
     const std::string log = dir_ + "/strace.log";
     std::string error;
-    auto traced = Process::start({"strace", "-f", "-ttt", "-o", log, VOLTRIM_GAUGE},
-                                 {"DISPLAY=" + server_->display(), "VOLTRIM_DRIVER=x11",
-                                  "VOLTRIM_POWER_TRACE=" + trace(3850, 0, 1, 250),
-                                  // The leak check cannot run under ptrace and would fail the exit.
-                                  "ASAN_OPTIONS=detect_leaks=0"},
-                                 "", "", error);
+    auto traced = Process::start(
+        {"strace", "-f", "-ttt", "-o", log, VOLTRIM_GAUGE},
+        {"DISPLAY=" + server_->display(), "VOLTRIM_DRIVER=x11", "VOLTRIM_POWER_TRACE=" + trace(3850, 0, 1, 250),
+         // The leak check cannot run under ptrace and would fail the exit.
+         "ASAN_OPTIONS=detect_leaks=0"},
+        "", "", error);
     ASSERT_TRUE(traced) << error;
     ASSERT_TRUE(find("Voltrim", 20));
     pause(2.5);  // past the start and the first tick's paint
@@ -88,14 +88,10 @@ TEST_F(Desktop, SteadyTickMakesOnlyItsRaiseAndItsWait) {
     for (const Call &c : calls(log)) {
         if (c.time < from || c.time > to) continue;
         failed += c.failed;
-        if (c.name == "poll" && c.line.find("POLLOUT") != std::string::npos)
-            ++write_polls;
-        else if (c.name == "poll")
-            ++waits;
-        else if (c.name == "writev" || c.name == "write" || c.name == "sendmsg")
-            ++writes;
-        else
-            others += c.line + "\n";
+        if (c.name == "poll" && c.line.find("POLLOUT") != std::string::npos) ++write_polls;
+        else if (c.name == "poll") ++waits;
+        else if (c.name == "writev" || c.name == "write" || c.name == "sendmsg") ++writes;
+        else others += c.line + "\n";
     }
     EXPECT_EQ(others, "") << "calls beyond the wait and the raise";
     EXPECT_EQ(failed, 0) << "no read that only finds nothing";

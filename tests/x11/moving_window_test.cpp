@@ -59,8 +59,7 @@ TEST_F(MovingWindow, DraggedAt60HzAroundTheGaugeCostsTheGaugeNothing) {
 
     const Cost idle = ticks(gauge, 10);
     std::string error;
-    auto mover = Process::start({VOLTRIM_WINDOW_MOVER, display_name(), "10", std::to_string(other)}, {}, "", "",
-                                error);
+    auto mover = Process::start({VOLTRIM_WINDOW_MOVER, display_name(), "10", std::to_string(other)}, {}, "", "", error);
     ASSERT_TRUE(mover) << error;
     const Cost moving = ticks(gauge, 10);
     ASSERT_EQ(mover->wait(std::chrono::seconds(30)), 0) << "the window was not dragged";

@@ -1,8 +1,8 @@
 #include "connection.h"
 
+#include <X11/XKBlib.h>
 // For _XSend, the flush without the read.
 #include <X11/Xlibint.h>
-#include <X11/XKBlib.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -149,8 +149,7 @@ void X11Driver::translate(const XEvent &event) {
         }
         // The server says when someone covers a band window of ours, so
         // other windows' moves, raises and maps cost nothing until one does.
-        if (event.type == VisibilityNotify && event.xvisibility.state != VisibilityUnobscured && ours(w))
-            obscured_ = w;
+        if (event.type == VisibilityNotify && event.xvisibility.state != VisibilityUnobscured && ours(w)) obscured_ = w;
         return;
     }
     pending_.push_back(out);

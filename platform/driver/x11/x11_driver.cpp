@@ -28,9 +28,8 @@ namespace plat::x11 {
 
 namespace {
 
-constexpr long kWindowEvents =
-    ExposureMask | VisibilityChangeMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | KeyPressMask |
-    KeyReleaseMask;
+constexpr long kWindowEvents = ExposureMask | VisibilityChangeMask | ButtonPressMask | ButtonReleaseMask |
+                               Button1MotionMask | KeyPressMask | KeyReleaseMask;
 // Only the screen's own size: other windows' configures are not asked for.
 constexpr long kRootEvents = StructureNotifyMask;
 
