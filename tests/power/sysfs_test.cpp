@@ -3,7 +3,9 @@
 #include "power/sysfs_tree.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -90,6 +92,28 @@ TEST(Sysfs, CellCountCanBeForced) {
     SYSTEM_POWER_STATUS_EX2 s{};
     ASSERT_TRUE(no_design.read(s, 0));
     EXPECT_EQ(s.BatteryVoltage, 4200u);
+}
+
+TEST(Sysfs, OpensOnlyRegularFilesAndNeverWaitsToOpen) {
+    test::TempDir dir;
+    dir.write("attr", "1\n");
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0600), 0);  // no writer: a blocking open would wait for one
+    fs::create_symlink("/dev/zero", dir.path() / "device");
+    fs::create_directory(dir.path() / "folder");
+    const int at = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(at, 0);
+    FileId id;
+    const int fd = real_sysfs_io().open(at, "attr", id);
+    EXPECT_GE(fd, 0);
+    EXPECT_NE(id.ino, 0u);
+    EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC);
+    ::close(fd);
+    for (const char *odd : {"fifo", "device", "folder"}) {
+        errno = 0;
+        EXPECT_EQ(real_sysfs_io().open(at, odd, id), -1) << odd;
+        EXPECT_EQ(errno, EINVAL) << odd;
+    }
+    ::close(at);
 }
 
 TEST(Sysfs, NoClassFolderFailsAndLeavesRecord) {
