@@ -47,6 +47,9 @@ private:
 
     std::string root_;
     Millis wait_;
+    uint32_t taken_ = 0;               // the last read done whose answer is below
+    bool last_ok_ = false;             // how it went
+    SYSTEM_POWER_STATUS_EX2 last_{};   // and what the last good one gave
     std::shared_ptr<Shared> shared_;  // with the thread, which may outlive the source in a read that hangs
     std::thread worker_;
 };
