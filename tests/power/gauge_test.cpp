@@ -11,6 +11,7 @@
 #include "gauge_fixture.h"
 #include "menu/menu_state.h"
 #include "power/sysfs.h"
+#include "fixture_path.h"
 #include "temp_dir.h"
 
 extern int Vol;  // the voltage the gauge's curve used, kept by the program
@@ -20,9 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using gauge_test::Gauge;
 
-std::string fixture(const std::string &name) {
-    return std::string(VOLTRIM_POWER_FIXTURES) + "/" + name;
-}
+using plat::test::fixture;
 
 // The gauge reading `options.root` through the layer's sysfs source; reads
 // wait as long as they take unless the options say otherwise.

@@ -5,13 +5,12 @@
 #include <string>
 
 #include "process.h"
+#include "fixture_path.h"
 #include "temp_dir.h"
 
 namespace {
 
-std::string fixture(const std::string &name) {
-    return std::string(VOLTRIM_POWER_FIXTURES) + "/" + name;
-}
+using plat::test::fixture;
 
 struct StartCase {
     const char *name;

@@ -12,6 +12,7 @@
 
 #include "faulty_io.h"
 #include "record_fields.h"
+#include "fixture_path.h"
 #include "temp_dir.h"
 
 namespace plat {
@@ -20,9 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Fields;
 
-std::string fixture(const std::string &name) {
-    return std::string(VOLTRIM_POWER_FIXTURES) + "/" + name;
-}
+using test::fixture;
 
 const Fields kLaptop{0, 0, 57, 3950, 1534, 0, 0x04};
 

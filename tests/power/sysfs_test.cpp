@@ -15,6 +15,7 @@
 #include "alloc_counter.h"
 #include "faulty_io.h"
 #include "record_fields.h"
+#include "fixture_path.h"
 #include "temp_dir.h"
 
 namespace plat {
@@ -23,9 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Fields;
 
-std::string fixture(const std::string &name) {
-    return std::string(VOLTRIM_POWER_FIXTURES) + "/" + name;
-}
+using test::fixture;
 
 struct TreeCase {
     const char *tree;
