@@ -30,6 +30,16 @@ bool dead(int err) {
 // SUPPLY/FILE under the class folder, built without allocating.
 using Path = char[NAME_MAX + 1 + kFileMax + 1];
 
+bool path_of(const std::string &supply, const char *file, Path &path) {
+    const size_t n = supply.size();
+    const size_t m = std::strlen(file);
+    if (n > NAME_MAX || m > kFileMax) return false;
+    std::memcpy(path, supply.data(), n);
+    path[n] = '/';
+    std::memcpy(path + n + 1, file, m + 1);
+    return true;
+}
+
 }  // namespace
 
 struct SysfsTree::File {
@@ -65,20 +75,6 @@ struct SysfsTree::Slot {
         for (int i = 0; i < kPropCount; ++i) f(attrs[i], kPropNames[i].file);
     }
 };
-
-namespace {
-
-bool path_of(const std::string &supply, const char *file, Path &path) {
-    const size_t n = supply.size();
-    const size_t m = std::strlen(file);
-    if (n > NAME_MAX || m > kFileMax) return false;
-    std::memcpy(path, supply.data(), n);
-    path[n] = '/';
-    std::memcpy(path + n + 1, file, m + 1);
-    return true;
-}
-
-}  // namespace
 
 SysfsTree::SysfsTree(std::string root, int cells, const SysfsIo &io)
     : root_(std::move(root)), io_(io), battery_(cells), dents_(new char[kDentsSize]), text_(new char[kTextSize]) {}
