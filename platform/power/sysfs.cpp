@@ -96,6 +96,10 @@ SysfsSource::~SysfsSource() {
 }
 
 bool SysfsSource::read(SYSTEM_POWER_STATUS_EX2 &out, Millis now) {
+    return read_within(out, now, wait_);
+}
+
+bool SysfsSource::read_within(SYSTEM_POWER_STATUS_EX2 &out, Millis now, Millis wait) {
     Shared &sh = *shared_;
     const auto take = [&](uint32_t job) {
         last_ok_ = sh.ok;
@@ -111,7 +115,7 @@ bool SysfsSource::read(SYSTEM_POWER_STATUS_EX2 &out, Millis now) {
         const timespec start = monotonic();
         for (uint32_t seen; (seen = sh.answered.load()) != job;) {
             const timespec t = monotonic();
-            const long long left_ns = static_cast<long long>(wait_) * 1'000'000 -
+            const long long left_ns = static_cast<long long>(wait) * 1'000'000 -
                                       ((t.tv_sec - start.tv_sec) * 1'000'000'000LL + (t.tv_nsec - start.tv_nsec));
             if (left_ns <= 0) break;
             const timespec left{static_cast<time_t>(left_ns / 1'000'000'000), static_cast<long>(left_ns % 1'000'000'000)};
@@ -127,7 +131,7 @@ bool SysfsSource::read(SYSTEM_POWER_STATUS_EX2 &out, Millis now) {
 
 bool SysfsSource::finds_no_battery() {
     SYSTEM_POWER_STATUS_EX2 s;
-    if (read(s, 0)) return s.BatteryFlag == BATTERY_FLAG_NO_BATTERY;
+    if (read_within(s, 0, kStartWait)) return s.BatteryFlag == BATTERY_FLAG_NO_BATTERY;
     struct stat st {};
     return ::stat(root_.c_str(), &st) != 0;
 }

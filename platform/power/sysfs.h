@@ -37,11 +37,17 @@ public:
     // As SysfsTree::read, or the last reading while a slow one goes on.
     bool read(SYSTEM_POWER_STATUS_EX2 &out, Millis now) override;
 
-    // Reads once, as at start: true when the tree has no system battery or
-    // the class folder does not exist.
+    // Reads once, as at start, waiting up to kStartWait: true when the tree
+    // has no system battery or the class folder does not exist. Nothing is
+    // on screen yet, so a slow driver may take its time: the first tick
+    // then shows a real reading (its filter would hold back a jump from a
+    // failed first one).
     bool finds_no_battery();
 
+    static constexpr Millis kStartWait = 5000;
+
 private:
+    bool read_within(SYSTEM_POWER_STATUS_EX2 &out, Millis now, Millis wait);
     struct Shared;
     static void serve(std::shared_ptr<Shared> shared);
 
