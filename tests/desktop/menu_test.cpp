@@ -1,27 +1,10 @@
 // The tap menu and its boxes on a desktop, with the mouse.
 
 #include "desktop_fixture.h"
-#include "gauge_fixture.h"
-#include "menu/menu_state.h"
 
 using namespace desktop_test;
 
 namespace {
-
-// Where the menu's items lie when it opens at `tap`: the layer lays it out
-// the same way on every driver, so the virtual device can tell.
-std::vector<plat::MenuItemView> menu_items_at(plat::Point tap, int width, int height) {
-    gauge_test::Gauge g({{width, height}, true});
-    g.start();
-    g.session.tap(tap);
-    auto menu = plat::open_menu(g.session.context());
-    EXPECT_TRUE(menu);
-    return menu ? menu->items : std::vector<plat::MenuItemView>{};
-}
-
-plat::Point centre_of(const plat::MenuItemView &item) {
-    return {(item.rect.left + item.rect.right) / 2, (item.rect.top + item.rect.bottom) / 2};
-}
 
 class DesktopMenu : public Desktop {
 protected:
