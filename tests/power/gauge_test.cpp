@@ -1,7 +1,6 @@
 // The unchanged program on the virtual device reading a power-supply tree:
 // what a laptop's pack shows, the settings that change it, and a driver
 // that hangs.
-#include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include "gauge_fixture.h"
 #include "menu/menu_state.h"
 #include "power/sysfs.h"
+#include "scoped_env.h"
 #include "fixture_path.h"
 #include "temp_dir.h"
 
@@ -65,9 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Laptop, Pack,
 // VOLTRIM_CELLS as the layer reads it at start.
 class CellsSetting : public testing::Test {
 protected:
-    void TearDown() override { unsetenv("VOLTRIM_CELLS"); }
     int gauge_mv(const char *tree, const char *cells) {
-        setenv("VOLTRIM_CELLS", cells, 1);
+        voltrim_test::ScopedEnv env("VOLTRIM_CELLS", cells);
         std::string error;
         const auto settings = plat::read_settings(error);
         EXPECT_TRUE(settings) << error;
@@ -88,7 +87,7 @@ TEST_F(CellsSetting, OverridesTheCount) {
 
 TEST_F(CellsSetting, BadValueNamesTheSetting) {
     for (const char *bad : {"0", "9", "three", "2x", "-1"}) {
-        setenv("VOLTRIM_CELLS", bad, 1);
+        voltrim_test::ScopedEnv env("VOLTRIM_CELLS", bad);
         std::string error;
         EXPECT_FALSE(plat::read_settings(error)) << bad;
         EXPECT_EQ(error, std::string("VOLTRIM_CELLS=") + bad + ": expected auto or 1 to 8");
