@@ -1,9 +1,9 @@
 #include "entry/settings.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace plat {
 
@@ -53,7 +53,8 @@ std::optional<Settings> read_settings(std::string &error) {
     if (const char *v = env("VOLTRIM_POWER_TRACE")) s.power_trace = v;
     if (const char *v = env("VOLTRIM_POWER_ROOT")) {
         struct stat st {};
-        if (::stat(v, &st) != 0 || !S_ISDIR(st.st_mode)) return error = bad("VOLTRIM_POWER_ROOT", v, "an existing folder"), std::nullopt;
+        if (::stat(v, &st) != 0 || !S_ISDIR(st.st_mode))
+            return error = bad("VOLTRIM_POWER_ROOT", v, "an existing folder"), std::nullopt;
         s.power_root = v;
     }
     if (const char *v = env("VOLTRIM_CELLS"); v && std::strcmp(v, "auto") != 0) {

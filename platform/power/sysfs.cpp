@@ -1,15 +1,15 @@
 #include "power/sysfs.h"
 
-#include <atomic>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <ctime>
 #include <linux/futex.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
 
 #include "power/sysfs_tree.h"
 
@@ -21,13 +21,11 @@ namespace {
 // one wake and at most one wait, and the reader one wake and one wait,
 // where a mutex and condition variables cost half as many again.
 long futex(std::atomic<uint32_t> &word, int op, uint32_t value, const timespec *timeout = nullptr) {
-    return ::syscall(SYS_futex, reinterpret_cast<uint32_t *>(&word), op | FUTEX_PRIVATE_FLAG, value, timeout,
-                     nullptr, 0);
+    return ::syscall(SYS_futex, reinterpret_cast<uint32_t *>(&word), op | FUTEX_PRIVATE_FLAG, value, timeout, nullptr,
+                     0);
 }
 
-void wake(std::atomic<uint32_t> &word) {
-    futex(word, FUTEX_WAKE, 1);
-}
+void wake(std::atomic<uint32_t> &word) { futex(word, FUTEX_WAKE, 1); }
 
 timespec monotonic() {
     timespec t{};
@@ -89,15 +87,11 @@ SysfsSource::~SysfsSource() {
     wake(sh.asked);
     // A read stuck in a driver must not hold up the end of the program; the
     // thread ends by itself once the driver answers, if the process has not.
-    if (busy)
-        worker_.detach();
-    else
-        worker_.join();
+    if (busy) worker_.detach();
+    else worker_.join();
 }
 
-bool SysfsSource::read(SYSTEM_POWER_STATUS_EX2 &out, Millis now) {
-    return read_within(out, now, wait_);
-}
+bool SysfsSource::read(SYSTEM_POWER_STATUS_EX2 &out, Millis now) { return read_within(out, now, wait_); }
 
 bool SysfsSource::read_within(SYSTEM_POWER_STATUS_EX2 &out, Millis now, Millis wait) {
     Shared &sh = *shared_;
@@ -118,7 +112,8 @@ bool SysfsSource::read_within(SYSTEM_POWER_STATUS_EX2 &out, Millis now, Millis w
             const long long left_ns = static_cast<long long>(wait) * 1'000'000 -
                                       ((t.tv_sec - start.tv_sec) * 1'000'000'000LL + (t.tv_nsec - start.tv_nsec));
             if (left_ns <= 0) break;
-            const timespec left{static_cast<time_t>(left_ns / 1'000'000'000), static_cast<long>(left_ns % 1'000'000'000)};
+            const timespec left{static_cast<time_t>(left_ns / 1'000'000'000),
+                                static_cast<long>(left_ns % 1'000'000'000)};
             futex(sh.answered, FUTEX_WAIT, seen, &left);
         }
         sh.waiting.store(false);

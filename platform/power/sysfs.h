@@ -21,8 +21,8 @@ namespace plat {
 
 struct SysfsOptions {
     std::string root = "/sys/class/power_supply";
-    int cells = 0;          // cells in series, 1 to 8; 0 works them out
-    Millis wait = 200;      // how long a read waits for the driver
+    int cells = 0;                // cells in series, 1 to 8; 0 works them out
+    Millis wait = 200;            // how long a read waits for the driver
     const SysfsIo *io = nullptr;  // the real system calls unless a test's
 };
 
@@ -53,9 +53,9 @@ private:
 
     std::string root_;
     Millis wait_;
-    uint32_t taken_ = 0;               // the last read done whose answer is below
-    bool last_ok_ = false;             // how it went
-    SYSTEM_POWER_STATUS_EX2 last_{};   // and what the last good one gave
+    uint32_t taken_ = 0;              // the last read done whose answer is below
+    bool last_ok_ = false;            // how it went
+    SYSTEM_POWER_STATUS_EX2 last_{};  // and what the last good one gave
     std::shared_ptr<Shared> shared_;  // with the thread, which may outlive the source in a read that hangs
     std::thread worker_;
 };

@@ -6,9 +6,7 @@ namespace plat {
 
 namespace {
 
-bool discharging(const NamedSupply &s) {
-    return s.values->status == ChargeStatus::Discharging;
-}
+bool discharging(const NamedSupply &s) { return s.values->status == ChargeStatus::Discharging; }
 
 }  // namespace
 

@@ -29,9 +29,9 @@ public:
 
 private:
     int forced_;
-    std::string name_;       // of the battery followed; empty for none
+    std::string name_;  // of the battery followed; empty for none
     uint64_t identity_ = 0;
-    int count_ = 0;          // 0: not worked out yet
+    int count_ = 0;                                   // 0: not worked out yet
     std::optional<int64_t> min_design_, max_design_;  // what count_ came from
 };
 

@@ -15,9 +15,7 @@ constexpr CellRange kNominal{3'000'000, 3'900'000, 3'700'000};
 constexpr CellRange kFull{3'600'000, 4'500'000, 4'200'000};
 constexpr CellRange kReading{3'000'000, 4'500'000, 3'800'000};
 
-int64_t distance(int64_t a, int64_t b) {
-    return a > b ? a - b : b - a;
-}
+int64_t distance(int64_t a, int64_t b) { return a > b ? a - b : b - a; }
 
 // 0 when no count from 1 to kMaxCells puts a cell in range.
 int fit(int64_t pack_uv, const CellRange &r) {
@@ -37,12 +35,9 @@ int fit(int64_t pack_uv, const CellRange &r) {
 
 int cells_in_series(const SupplyValues &b, int64_t pack_uv) {
     int n = 0;
-    if (b.voltage_min_design && *b.voltage_min_design > 0)
-        n = fit(*b.voltage_min_design, kNominal);
-    else if (b.voltage_max_design && *b.voltage_max_design > 0)
-        n = fit(*b.voltage_max_design, kFull);
-    else
-        n = fit(pack_uv, kReading);
+    if (b.voltage_min_design && *b.voltage_min_design > 0) n = fit(*b.voltage_min_design, kNominal);
+    else if (b.voltage_max_design && *b.voltage_max_design > 0) n = fit(*b.voltage_max_design, kFull);
+    else n = fit(pack_uv, kReading);
     return n == 0 ? 1 : n;
 }
 

@@ -1,10 +1,10 @@
 #include "power/sysfs_io.h"
 
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace plat {
 
@@ -23,20 +23,14 @@ int open_regular(int dir, const char *path, FileId &id) {
     return fd;
 }
 
-ssize_t read_start(int fd, char *buf, size_t size) {
-    return ::pread(fd, buf, size, 0);
-}
+ssize_t read_start(int fd, char *buf, size_t size) { return ::pread(fd, buf, size, 0); }
 
-ssize_t list_next(int dir, char *buf, size_t size) {
-    return ::getdents64(dir, buf, size);
-}
+ssize_t list_next(int dir, char *buf, size_t size) { return ::getdents64(dir, buf, size); }
 
 const SysfsIo kReal{open_regular, read_start, list_next};
 
 }  // namespace
 
-const SysfsIo &real_sysfs_io() {
-    return kReal;
-}
+const SysfsIo &real_sysfs_io() { return kReal; }
 
 }  // namespace plat

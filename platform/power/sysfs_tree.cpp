@@ -1,14 +1,14 @@
 #include "power/sysfs_tree.h"
 
-#include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
-#include <string_view>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
 
 #include "power/sysfs_status.h"
 
@@ -23,9 +23,7 @@ constexpr size_t kFileMax = 24;     // longest attribute name read, with room
 // Errors after which an open descriptor is dead; other read errors are the
 // driver's of the moment (EAGAIN, ENODATA, EIO) and the same file is simply
 // read again next time.
-bool dead(int err) {
-    return err == ENODEV || err == ESTALE || err == EBADF || err == ENXIO;
-}
+bool dead(int err) { return err == ENODEV || err == ESTALE || err == EBADF || err == ENXIO; }
 
 // SUPPLY/FILE under the class folder, built without allocating.
 using Path = char[NAME_MAX + 1 + kFileMax + 1];
@@ -79,9 +77,7 @@ struct SysfsTree::Slot {
 SysfsTree::SysfsTree(std::string root, int cells, const SysfsIo &io)
     : root_(std::move(root)), io_(io), battery_(cells), dents_(new char[kDentsSize]), text_(new char[kTextSize]) {}
 
-SysfsTree::~SysfsTree() {
-    close_all();
-}
+SysfsTree::~SysfsTree() { close_all(); }
 
 void SysfsTree::close_all() {
     slots_.clear();
@@ -111,8 +107,7 @@ bool SysfsTree::list() {
         }
     }
     std::erase_if(slots_, [](const auto &s) { return !s->seen; });
-    for (auto &s : slots_)
-        s->each_file([](File &f, const char *) { f.missing = false; });
+    for (auto &s : slots_) s->each_file([](File &f, const char *) { f.missing = false; });
     return true;
 }
 

@@ -12,9 +12,20 @@ namespace plat {
 // an attribute file `voltage_now`, or a line POWER_SUPPLY_VOLTAGE_NOW=... of
 // the supply's uevent.
 enum class Prop : uint8_t {
-    Type, Scope, Present, Online, Status, Capacity,
-    VoltageNow, VoltageAvg, VoltageOcv, VoltageMinDesign, VoltageMaxDesign,
-    Temp, CurrentNow, Technology,
+    Type,
+    Scope,
+    Present,
+    Online,
+    Status,
+    Capacity,
+    VoltageNow,
+    VoltageAvg,
+    VoltageOcv,
+    VoltageMinDesign,
+    VoltageMaxDesign,
+    Temp,
+    CurrentNow,
+    Technology,
 };
 constexpr int kPropCount = 14;
 

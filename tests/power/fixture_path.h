@@ -5,8 +5,6 @@
 
 namespace plat::test {
 
-inline std::string fixture(const std::string &tree) {
-    return std::string(VOLTRIM_POWER_FIXTURES) + "/" + tree;
-}
+inline std::string fixture(const std::string &tree) { return std::string(VOLTRIM_POWER_FIXTURES) + "/" + tree; }
 
 }  // namespace plat::test

@@ -7,11 +7,11 @@
 
 #include "entry/settings.h"
 #include "faulty_io.h"
+#include "fixture_path.h"
 #include "gauge_fixture.h"
 #include "menu/menu_state.h"
 #include "power/sysfs.h"
 #include "scoped_env.h"
-#include "fixture_path.h"
 #include "temp_dir.h"
 
 extern int Vol;  // the voltage the gauge's curve used, kept by the program
@@ -39,9 +39,7 @@ struct PackCase {
     int shown;  // percent
 };
 
-void PrintTo(const PackCase &c, std::ostream *os) {
-    *os << c.tree;
-}
+void PrintTo(const PackCase &c, std::ostream *os) { *os << c.tree; }
 
 class Pack : public testing::TestWithParam<PackCase> {};
 
@@ -100,8 +98,10 @@ protected:
     void SetUp() override { fs::copy(fixture("laptop_3cell"), root(), fs::copy_options::recursive); }
     fs::path root() const { return dir_.path() / "power_supply"; }
     void battery(const std::string &lines) {
-        dir_.write("power_supply/BAT0/uevent", "POWER_SUPPLY_NAME=BAT0\nPOWER_SUPPLY_TYPE=Battery\n"
-                                               "POWER_SUPPLY_STATUS=Discharging\n" + lines);
+        dir_.write("power_supply/BAT0/uevent",
+                   "POWER_SUPPLY_NAME=BAT0\nPOWER_SUPPLY_TYPE=Battery\n"
+                   "POWER_SUPPLY_STATUS=Discharging\n" +
+                       lines);
     }
     plat::test::TempDir dir_;
 };

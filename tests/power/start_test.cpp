@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "process.h"
 #include "fixture_path.h"
+#include "process.h"
 #include "temp_dir.h"
 
 namespace {
@@ -21,24 +21,32 @@ struct StartCase {
 
 std::vector<StartCase> start_cases() {
     return {
-        {"NoBatterySaysSoOnce", {"VOLTRIM_POWER_ROOT=" + fixture("no_battery")}, 0,
+        {"NoBatterySaysSoOnce",
+         {"VOLTRIM_POWER_ROOT=" + fixture("no_battery")},
+         0,
          "voltrim: no battery found under " + fixture("no_battery") + "\n"},
-        {"PeripheralIsNoBattery", {"VOLTRIM_POWER_ROOT=" + fixture("peripheral_only")}, 0,
+        {"PeripheralIsNoBattery",
+         {"VOLTRIM_POWER_ROOT=" + fixture("peripheral_only")},
+         0,
          "voltrim: no battery found under " + fixture("peripheral_only") + "\n"},
         {"LaptopSaysNothing", {"VOLTRIM_POWER_ROOT=" + fixture("laptop")}, 0, ""},
-        {"MissingRootIsABadSetting", {"VOLTRIM_POWER_ROOT=" + fixture("not-there")}, 1,
+        {"MissingRootIsABadSetting",
+         {"VOLTRIM_POWER_ROOT=" + fixture("not-there")},
+         1,
          "voltrim: VOLTRIM_POWER_ROOT=" + fixture("not-there") + ": expected an existing folder\n"},
-        {"FileAsRootIsABadSetting", {"VOLTRIM_POWER_ROOT=" + fixture("phone/battery/type")}, 1,
+        {"FileAsRootIsABadSetting",
+         {"VOLTRIM_POWER_ROOT=" + fixture("phone/battery/type")},
+         1,
          "voltrim: VOLTRIM_POWER_ROOT=" + fixture("phone/battery/type") + ": expected an existing folder\n"},
-        {"BadCellCount", {"VOLTRIM_POWER_ROOT=" + fixture("laptop"), "VOLTRIM_CELLS=12"}, 1,
+        {"BadCellCount",
+         {"VOLTRIM_POWER_ROOT=" + fixture("laptop"), "VOLTRIM_CELLS=12"},
+         1,
          "voltrim: VOLTRIM_CELLS=12: expected auto or 1 to 8\n"},
         {"CellCountTaken", {"VOLTRIM_POWER_ROOT=" + fixture("laptop"), "VOLTRIM_CELLS=auto"}, 0, ""},
     };
 }
 
-void PrintTo(const StartCase &c, std::ostream *os) {
-    *os << c.name;
-}
+void PrintTo(const StartCase &c, std::ostream *os) { *os << c.name; }
 
 class Start : public testing::TestWithParam<StartCase> {};
 

@@ -43,9 +43,7 @@ const CellCase kCellCases[] = {
     {"RoundsHalfUp", "11100000", nullptr, 11'401'500, 3, 3801},
 };
 
-void PrintTo(const CellCase &c, std::ostream *os) {
-    *os << c.name;
-}
+void PrintTo(const CellCase &c, std::ostream *os) { *os << c.name; }
 
 class Cells : public testing::TestWithParam<CellCase> {};
 

@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "faulty_io.h"
-#include "record_fields.h"
 #include "fixture_path.h"
+#include "record_fields.h"
 #include "temp_dir.h"
 
 namespace plat {
@@ -50,8 +50,9 @@ TEST_F(SlowDriver, FastReadsAreFresh) {
     SYSTEM_POWER_STATUS_EX2 s = test::sentinel_record();
     ASSERT_TRUE(source.read(s, 0));
     EXPECT_EQ(test::fields_of(s), kLaptop);
-    dir_.write("power_supply/BAT0/uevent", "POWER_SUPPLY_NAME=BAT0\nPOWER_SUPPLY_TYPE=Battery\n"
-                                           "POWER_SUPPLY_VOLTAGE_NOW=3700000\n");
+    dir_.write("power_supply/BAT0/uevent",
+               "POWER_SUPPLY_NAME=BAT0\nPOWER_SUPPLY_TYPE=Battery\n"
+               "POWER_SUPPLY_VOLTAGE_NOW=3700000\n");
     ASSERT_TRUE(source.read(s, 1000));
     EXPECT_EQ(s.BatteryVoltage, 3700u);
 }
@@ -61,8 +62,9 @@ TEST_F(SlowDriver, AnswersWithTheLastReadingUntilTheDriverDoes) {
     SYSTEM_POWER_STATUS_EX2 s = test::sentinel_record();
     ASSERT_TRUE(source.read(s, 0));
     io().hold("BAT0/uevent");
-    dir_.write("power_supply/BAT0/uevent", "POWER_SUPPLY_NAME=BAT0\nPOWER_SUPPLY_TYPE=Battery\n"
-                                           "POWER_SUPPLY_VOLTAGE_NOW=3700000\n");
+    dir_.write("power_supply/BAT0/uevent",
+               "POWER_SUPPLY_NAME=BAT0\nPOWER_SUPPLY_TYPE=Battery\n"
+               "POWER_SUPPLY_VOLTAGE_NOW=3700000\n");
     for (Millis t = 1000; t <= 10'000; t += 1000) {
         s = test::sentinel_record();
         ASSERT_TRUE(source.read(s, t));

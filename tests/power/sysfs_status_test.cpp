@@ -132,14 +132,13 @@ std::vector<LineCase> line_cases() {
              .battery("BAT0", discharging),
          0},
         {"BatteryOnlineIsNotMains",
-         Supplies().add("hid-battery", {{Prop::Type, "Battery"}, {Prop::Online, "1"}, {Prop::Scope, "Device"}}),
-         255},
+         Supplies().add("hid-battery", {{Prop::Type, "Battery"}, {Prop::Online, "1"}, {Prop::Scope, "Device"}}), 255},
         {"UpsIsNotMains", Supplies().add("ups", {{Prop::Type, "UPS"}, {Prop::Online, "1"}}), 255},
         {"Full", Supplies().battery("BAT0", {{Prop::Status, "Full"}}), 1},
         {"NotCharging", Supplies().battery("BAT0", {{Prop::Status, "Not charging"}}), 1},
         {"Discharging", Supplies().battery("BAT0", discharging), 0},
-        {"AbsentBatteryTellsNothing",
-         Supplies().battery("BAT0", {{Prop::Present, "0"}, {Prop::Status, "Charging"}}), 255},
+        {"AbsentBatteryTellsNothing", Supplies().battery("BAT0", {{Prop::Present, "0"}, {Prop::Status, "Charging"}}),
+         255},
     };
 }
 
@@ -194,9 +193,7 @@ const VoltageCase kVoltageCases[] = {
     {"TooBigForTheRecord", {{Prop::VoltageNow, "9223372036854775807"}}, std::nullopt},
 };
 
-void PrintTo(const VoltageCase &c, std::ostream *os) {
-    *os << c.name;
-}
+void PrintTo(const VoltageCase &c, std::ostream *os) { *os << c.name; }
 
 class Voltage : public testing::TestWithParam<VoltageCase> {};
 
@@ -225,7 +222,8 @@ TEST(SysfsStatus, NoBatteryIsASuccessfulQuery) {
 
 TEST(SysfsStatus, OutOfRangeNumbersAreUnknown) {
     Supplies s;
-    s.battery("BAT0", {{Prop::CurrentNow, "9999999999999"}, {Prop::Temp, "3000000000"}, {Prop::Capacity, "99999999999"}});
+    s.battery("BAT0",
+              {{Prop::CurrentNow, "9999999999999"}, {Prop::Temp, "3000000000"}, {Prop::Capacity, "99999999999"}});
     const auto w = test::fields_of(s.status());
     EXPECT_EQ(w.current_ma, 0);
     EXPECT_EQ(w.temperature, 0);
@@ -240,12 +238,13 @@ TEST(SysfsStatus, UeventNeedsItsName) {
 
 TEST(SysfsStatus, UeventKeepsLastLineWithoutNewlineAndIgnoresLookalikeKeys) {
     SupplyValues v;
-    ASSERT_TRUE(parse_uevent("POWER_SUPPLY_NAME=BAT0\n"
-                             "POWER_SUPPLY_VOLTAGE_NOW_X=3000000\n"
-                             "POWER_SUPPLY_CAPACITY_LEVEL=Normal\n"
-                             "POWER_SUPPLY_VOLTAGE_MIN_DESIGN=11100000\n"
-                             "POWER_SUPPLY_VOLTAGE_NOW=11400000",
-                             v));
+    ASSERT_TRUE(
+        parse_uevent("POWER_SUPPLY_NAME=BAT0\n"
+                     "POWER_SUPPLY_VOLTAGE_NOW_X=3000000\n"
+                     "POWER_SUPPLY_CAPACITY_LEVEL=Normal\n"
+                     "POWER_SUPPLY_VOLTAGE_MIN_DESIGN=11100000\n"
+                     "POWER_SUPPLY_VOLTAGE_NOW=11400000",
+                     v));
     EXPECT_EQ(v.voltage_now, 11400000);
     EXPECT_EQ(v.voltage_min_design, 11100000);
     EXPECT_EQ(v.capacity, std::nullopt);

@@ -2,8 +2,8 @@
 // while they are read, and the faults a tree can throw at the reader.
 #include "power/sysfs_tree.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,8 +14,8 @@
 
 #include "alloc_counter.h"
 #include "faulty_io.h"
-#include "record_fields.h"
 #include "fixture_path.h"
+#include "record_fields.h"
 #include "temp_dir.h"
 
 namespace plat {
@@ -35,7 +35,7 @@ constexpr int kNone = BATTERY_FLAG_NO_BATTERY;
 constexpr int kLow = BATTERY_FLAG_LOW;
 
 const TreeCase kTrees[] = {
-    {"laptop", {0, 0, 57, 3950, 1534, 0, 0x04}},  // 11.85 V, three cells by design
+    {"laptop", {0, 0, 57, 3950, 1534, 0, 0x04}},        // 11.85 V, three cells by design
     {"laptop_2cell", {0, kLow, 20, 3700, 0, 0, 0x04}},  // 7.4 V, no design voltage
     {"laptop_3cell", {0, 0, 50, 3800, 0, 0, 0x04}},     // 11.4 V, 11.1 V design
     {"laptop_4cell", {0, 0, 40, 3800, 0, 0, 0x05}},     // 15.2 V, 17.2 V full design, no AC
@@ -157,8 +157,9 @@ TEST_F(SysfsLive, SeesValuesChangeInPlace) {
     copy("laptop");
     EXPECT_EQ(read().percent, 57);
     dir_.write("power_supply/BAT0/uevent",
-               battery_uevent("BAT0", "POWER_SUPPLY_STATUS=Charging\nPOWER_SUPPLY_CAPACITY=58\n"
-                                      "POWER_SUPPLY_VOLTAGE_MIN_DESIGN=11100000\nPOWER_SUPPLY_VOLTAGE_NOW=11900000\n"));
+               battery_uevent("BAT0",
+                              "POWER_SUPPLY_STATUS=Charging\nPOWER_SUPPLY_CAPACITY=58\n"
+                              "POWER_SUPPLY_VOLTAGE_MIN_DESIGN=11100000\nPOWER_SUPPLY_VOLTAGE_NOW=11900000\n"));
     dir_.write("power_supply/AC/uevent", "POWER_SUPPLY_NAME=AC\nPOWER_SUPPLY_TYPE=Mains\nPOWER_SUPPLY_ONLINE=1\n");
     // In place, as sysfs changes: seen at once, without a listing.
     EXPECT_EQ(read(now_ + 1000), (Fields{1, BATTERY_FLAG_CHARGING, 58, 3967, 0, 0, 0xFF}));
@@ -215,7 +216,8 @@ TEST_F(SysfsLive, FindsTheBatteryAfterTwentySuppliesAndAnyNumberOfBatteries) {
         dir_.write("power_supply/" + name + "/uevent",
                    "POWER_SUPPLY_NAME=" + name + "\nPOWER_SUPPLY_TYPE=Mains\nPOWER_SUPPLY_ONLINE=0\n");
     }
-    dir_.write("power_supply/BAT9/uevent", battery_uevent("BAT9", "POWER_SUPPLY_CAPACITY=9\nPOWER_SUPPLY_VOLTAGE_NOW=3700000\n"));
+    dir_.write("power_supply/BAT9/uevent",
+               battery_uevent("BAT9", "POWER_SUPPLY_CAPACITY=9\nPOWER_SUPPLY_VOLTAGE_NOW=3700000\n"));
     EXPECT_EQ(read(), (Fields{0, BATTERY_FLAG_LOW, 9, 3700, 0, 0, 0xFF}));
     // Made last-first, so the listing order is not the name order.
     for (int i = 39; i >= 0; --i) {
@@ -275,9 +277,7 @@ const Fields kGood{0, 0, 57, 3950, 1534, 0, 0x04};
 const Fields kNoBattery{0, BATTERY_FLAG_NO_BATTERY, 255, 0, 0, 0, 0xFF};
 const Fields kFromAttributes{0, 0, 57, 3950, 1534, 0, 0x04};  // the same, from the attribute files
 
-void fail(const char *file, int err) {
-    test::FaultyIo::get().fail(file, err);
-}
+void fail(const char *file, int err) { test::FaultyIo::get().fail(file, err); }
 
 void restore_bat0(test::TempDir &, const fs::path &root) {
     test::FaultyIo::get().clear();
@@ -315,7 +315,11 @@ std::vector<Fault> faults() {
              fail("BAT0/voltage_now", ENODATA);
          },
          std::nullopt, restore_bat0},
-        {"Busy_EAGAIN", [](D &, const P &) { fail("BAT0/uevent", EAGAIN); fail("BAT0/voltage_now", EAGAIN); },
+        {"Busy_EAGAIN",
+         [](D &, const P &) {
+             fail("BAT0/uevent", EAGAIN);
+             fail("BAT0/voltage_now", EAGAIN);
+         },
          std::nullopt, restore_bat0},
         {"AcBusy_EAGAIN", [](D &, const P &) { fail("AC/uevent", EAGAIN); }, kGood, restore_bat0},
         {"UeventIsAFifo", [](D &, const P &r) { fifo(r / "BAT0/uevent"); }, kFromAttributes, restore_bat0},
@@ -332,8 +336,8 @@ std::vector<Fault> faults() {
          kFromAttributes, restore_bat0},
         {"GarbageUevent", [](D &d, const P &) { d.write("power_supply/BAT0/uevent", "\x01\xff\xfe garbage\n\n=\n"); },
          kFromAttributes, restore_bat0},
-        {"GarbageVoltage", [](D &d, const P &) { bat0_uevent(d, "POWER_SUPPLY_VOLTAGE_NOW=12,1 V\n"); },
-         std::nullopt, restore_bat0},
+        {"GarbageVoltage", [](D &d, const P &) { bat0_uevent(d, "POWER_SUPPLY_VOLTAGE_NOW=12,1 V\n"); }, std::nullopt,
+         restore_bat0},
         {"HugeVoltage", [](D &d, const P &) { bat0_uevent(d, "POWER_SUPPLY_VOLTAGE_NOW=99999999999999999999\n"); },
          std::nullopt, restore_bat0},
         {"HugeButParsedVoltage",
@@ -362,9 +366,7 @@ std::vector<Fault> faults() {
     };
 }
 
-void PrintTo(const Fault &f, std::ostream *os) {
-    *os << f.name;
-}
+void PrintTo(const Fault &f, std::ostream *os) { *os << f.name; }
 
 class SysfsFault : public SysfsLive, public testing::WithParamInterface<Fault> {
 protected:
@@ -386,10 +388,8 @@ TEST_P(SysfsFault, IsSurvivedAndForgotten) {
     s = test::sentinel_record();
     const bool ok = faulty_.read(s, SysfsTree::kRelistEvery);
     ASSERT_EQ(ok, f.during.has_value());
-    if (ok)
-        EXPECT_EQ(test::fields_of(s), *f.during);
-    else
-        EXPECT_TRUE(test::same_bytes(s, test::sentinel_record()));
+    if (ok) EXPECT_EQ(test::fields_of(s), *f.during);
+    else EXPECT_TRUE(test::same_bytes(s, test::sentinel_record()));
 
     f.undo(dir_, root());
     s = test::sentinel_record();
