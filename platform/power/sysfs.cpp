@@ -50,7 +50,8 @@ struct SysfsSource::Shared {
     SysfsTree tree;  // the reader's alone
 };
 
-void SysfsSource::serve(std::shared_ptr<Shared> sh) {
+// `sh` by value: the thread's own share, which outlives the source while a read hangs.
+void SysfsSource::serve(std::shared_ptr<Shared> sh) {  // NOLINT(performance-unnecessary-value-param)
     uint32_t done = 0;
     for (;;) {
         const uint32_t job = sh->asked.load();
@@ -68,7 +69,7 @@ void SysfsSource::serve(std::shared_ptr<Shared> sh) {
     }
 }
 
-SysfsSource::SysfsSource(SysfsOptions options)
+SysfsSource::SysfsSource(const SysfsOptions &options)
     : root_(options.root), wait_(options.wait), shared_(std::make_shared<Shared>(options)) {
     // Signals are the program's thread's business (they end the loop): the
     // reader, which may be stuck in a driver, takes none.

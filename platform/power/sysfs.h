@@ -28,7 +28,7 @@ struct SysfsOptions {
 
 class SysfsSource final : public PowerSource {
 public:
-    explicit SysfsSource(SysfsOptions options = {});
+    explicit SysfsSource(const SysfsOptions &options = {});
     explicit SysfsSource(std::string root) : SysfsSource(SysfsOptions{std::move(root)}) {}
     ~SysfsSource() override;
     SysfsSource(const SysfsSource &) = delete;

@@ -25,7 +25,7 @@ using plat::test::fixture;
 
 // The gauge reading `options.root` through the layer's sysfs source; reads
 // wait as long as they take unless the options say otherwise.
-void read_tree(Gauge &g, plat::SysfsOptions options) {
+void read_tree(Gauge &g, const plat::SysfsOptions &options) {
     g.session.set_prepare([options](plat::Context &c) { c.set_power(std::make_unique<plat::SysfsSource>(options)); });
 }
 

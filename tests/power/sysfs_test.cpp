@@ -297,74 +297,72 @@ void bat0_uevent(test::TempDir &d, const std::string &voltage_line) {
                 voltage_line);
 }
 
-std::vector<Fault> faults() {
-    using D = test::TempDir;
-    using P = fs::path;
-    return {
-        {"BatteryFolderVanishes", [](D &, const P &r) { fs::remove_all(r / "BAT0"); }, kNoBattery, restore_bat0},
-        {"UeventGone_ENODEV", [](D &, const P &) { fail("BAT0/uevent", ENODEV); }, kFromAttributes, restore_bat0},
-        {"VoltageGone_ENODEV",
-         [](D &, const P &) {
-             fail("BAT0/uevent", ENODEV);
-             fail("BAT0/voltage_now", ENODEV);
-         },
-         std::nullopt, restore_bat0},
-        {"NoData_ENODATA",
-         [](D &, const P &) {
-             fail("BAT0/uevent", ENODATA);
-             fail("BAT0/voltage_now", ENODATA);
-         },
-         std::nullopt, restore_bat0},
-        {"Busy_EAGAIN",
-         [](D &, const P &) {
-             fail("BAT0/uevent", EAGAIN);
-             fail("BAT0/voltage_now", EAGAIN);
-         },
-         std::nullopt, restore_bat0},
-        {"AcBusy_EAGAIN", [](D &, const P &) { fail("AC/uevent", EAGAIN); }, kGood, restore_bat0},
-        {"UeventIsAFifo", [](D &, const P &r) { fifo(r / "BAT0/uevent"); }, kFromAttributes, restore_bat0},
-        {"EverythingIsAFifo",
-         [](D &, const P &r) {
-             for (const auto &e : fs::directory_iterator(r / "BAT0")) fifo(e.path());
-         },
-         kNoBattery, restore_bat0},  // nothing says it is a battery
-        {"UeventIsADevice",
-         [](D &, const P &r) {
-             fs::remove(r / "BAT0/uevent");
-             fs::create_symlink("/dev/zero", r / "BAT0/uevent");
-         },
-         kFromAttributes, restore_bat0},
-        {"GarbageUevent", [](D &d, const P &) { d.write("power_supply/BAT0/uevent", "\x01\xff\xfe garbage\n\n=\n"); },
-         kFromAttributes, restore_bat0},
-        {"GarbageVoltage", [](D &d, const P &) { bat0_uevent(d, "POWER_SUPPLY_VOLTAGE_NOW=12,1 V\n"); }, std::nullopt,
-         restore_bat0},
-        {"HugeVoltage", [](D &d, const P &) { bat0_uevent(d, "POWER_SUPPLY_VOLTAGE_NOW=99999999999999999999\n"); },
-         std::nullopt, restore_bat0},
-        {"HugeButParsedVoltage",
-         [](D &d, const P &) { bat0_uevent(d, "POWER_SUPPLY_VOLTAGE_NOW=9223372036854775807\n"); }, std::nullopt,
-         restore_bat0},
-        {"NegativeVoltage", [](D &d, const P &) { bat0_uevent(d, "POWER_SUPPLY_VOLTAGE_NOW=-11850000\n"); },
-         std::nullopt, restore_bat0},
-        {"HugeUevent",
-         [](D &d, const P &) {
-             bat0_uevent(d, "POWER_SUPPLY_VOLTAGE_NOW=11850000\nPOWER_SUPPLY_MODEL_NAME=" + std::string(100000, 'x') +
-                                "\nPOWER_SUPPLY_VOLTAGE_NOW=1\n");
-         },
-         Fields{0, 0, 57, 3950, 0, 0, 0xFF}, restore_bat0},
-        {"NoFinalNewline", [](D &d, const P &) { bat0_uevent(d, "POWER_SUPPLY_VOLTAGE_NOW=11400000"); },
-         Fields{0, 0, 57, 3800, 0, 0, 0xFF}, restore_bat0},
-        {"MissingAcSupply", [](D &, const P &r) { fs::remove_all(r / "AC"); }, kGood,
-         [](D &, const P &r) { fs::copy(fixture("laptop/AC"), r / "AC", fs::copy_options::recursive); }},
-        {"UeventReplacedByRename",
-         [](D &d, const P &r) {
-             d.write("power_supply/BAT0/uevent.tmp",
-                     "POWER_SUPPLY_NAME=BAT0\nPOWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Discharging\n"
-                     "POWER_SUPPLY_CAPACITY=20\nPOWER_SUPPLY_VOLTAGE_NOW=11100000\n");
-             fs::rename(r / "BAT0/uevent.tmp", r / "BAT0/uevent");
-         },
-         Fields{0, BATTERY_FLAG_LOW, 20, 3700, 0, 0, 0xFF}, restore_bat0},
-    };
-}
+using D = test::TempDir;
+using P = fs::path;
+
+const Fault kFaults[] = {
+    {"BatteryFolderVanishes", [](D &, const P &r) { fs::remove_all(r / "BAT0"); }, kNoBattery, restore_bat0},
+    {"UeventGone_ENODEV", [](D &, const P &) { fail("BAT0/uevent", ENODEV); }, kFromAttributes, restore_bat0},
+    {"VoltageGone_ENODEV",
+     [](D &, const P &) {
+         fail("BAT0/uevent", ENODEV);
+         fail("BAT0/voltage_now", ENODEV);
+     },
+     std::nullopt, restore_bat0},
+    {"NoData_ENODATA",
+     [](D &, const P &) {
+         fail("BAT0/uevent", ENODATA);
+         fail("BAT0/voltage_now", ENODATA);
+     },
+     std::nullopt, restore_bat0},
+    {"Busy_EAGAIN",
+     [](D &, const P &) {
+         fail("BAT0/uevent", EAGAIN);
+         fail("BAT0/voltage_now", EAGAIN);
+     },
+     std::nullopt, restore_bat0},
+    {"AcBusy_EAGAIN", [](D &, const P &) { fail("AC/uevent", EAGAIN); }, kGood, restore_bat0},
+    {"UeventIsAFifo", [](D &, const P &r) { fifo(r / "BAT0/uevent"); }, kFromAttributes, restore_bat0},
+    {"EverythingIsAFifo",
+     [](D &, const P &r) {
+         for (const auto &e : fs::directory_iterator(r / "BAT0")) fifo(e.path());
+     },
+     kNoBattery, restore_bat0},  // nothing says it is a battery
+    {"UeventIsADevice",
+     [](D &, const P &r) {
+         fs::remove(r / "BAT0/uevent");
+         fs::create_symlink("/dev/zero", r / "BAT0/uevent");
+     },
+     kFromAttributes, restore_bat0},
+    {"GarbageUevent", [](D &d, const P &) { d.write("power_supply/BAT0/uevent", "\x01\xff\xfe garbage\n\n=\n"); },
+     kFromAttributes, restore_bat0},
+    {"GarbageVoltage", [](D &d, const P &) { bat0_uevent(d, "POWER_SUPPLY_VOLTAGE_NOW=12,1 V\n"); }, std::nullopt,
+     restore_bat0},
+    {"HugeVoltage", [](D &d, const P &) { bat0_uevent(d, "POWER_SUPPLY_VOLTAGE_NOW=99999999999999999999\n"); },
+     std::nullopt, restore_bat0},
+    {"HugeButParsedVoltage", [](D &d, const P &) { bat0_uevent(d, "POWER_SUPPLY_VOLTAGE_NOW=9223372036854775807\n"); },
+     std::nullopt, restore_bat0},
+    {"NegativeVoltage", [](D &d, const P &) { bat0_uevent(d, "POWER_SUPPLY_VOLTAGE_NOW=-11850000\n"); }, std::nullopt,
+     restore_bat0},
+    {"HugeUevent",
+     [](D &d, const P &) {
+         bat0_uevent(d, "POWER_SUPPLY_VOLTAGE_NOW=11850000\nPOWER_SUPPLY_MODEL_NAME=" + std::string(100000, 'x') +
+                            "\nPOWER_SUPPLY_VOLTAGE_NOW=1\n");
+     },
+     Fields{0, 0, 57, 3950, 0, 0, 0xFF}, restore_bat0},
+    {"NoFinalNewline", [](D &d, const P &) { bat0_uevent(d, "POWER_SUPPLY_VOLTAGE_NOW=11400000"); },
+     Fields{0, 0, 57, 3800, 0, 0, 0xFF}, restore_bat0},
+    {"MissingAcSupply", [](D &, const P &r) { fs::remove_all(r / "AC"); }, kGood,
+     [](D &, const P &r) { fs::copy(fixture("laptop/AC"), r / "AC", fs::copy_options::recursive); }},
+    {"UeventReplacedByRename",
+     [](D &d, const P &r) {
+         d.write("power_supply/BAT0/uevent.tmp",
+                 "POWER_SUPPLY_NAME=BAT0\nPOWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Discharging\n"
+                 "POWER_SUPPLY_CAPACITY=20\nPOWER_SUPPLY_VOLTAGE_NOW=11100000\n");
+         fs::rename(r / "BAT0/uevent.tmp", r / "BAT0/uevent");
+     },
+     Fields{0, BATTERY_FLAG_LOW, 20, 3700, 0, 0, 0xFF}, restore_bat0},
+};
 
 void PrintTo(const Fault &f, std::ostream *os) { *os << f.name; }
 
@@ -397,7 +395,7 @@ TEST_P(SysfsFault, IsSurvivedAndForgotten) {
     EXPECT_EQ(test::fields_of(s), kGood);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tree, SysfsFault, testing::ValuesIn(faults()),
+INSTANTIATE_TEST_SUITE_P(Tree, SysfsFault, testing::ValuesIn(kFaults),
                          [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
