@@ -54,7 +54,7 @@ BOOL doom_if(Obj *obj, bool in_use) {
 HDC WINAPI GetDC(HWND hWnd) {
     Context &ctx = Context::current();
     Window *w = ctx.windows().find(hWnd);
-    if (!w || w->foreign) return nullptr;
+    if (!w) return nullptr;
     DeviceContext dc;
     dc.window = hWnd;
     dc.brush = static_cast<HBRUSH>(ctx.gdi().stock(WHITE_BRUSH));

@@ -9,7 +9,7 @@ std::optional<DrawTarget> draw_target(Context &ctx, const DeviceContext &dc) {
         return DrawTarget{&bitmap->surface, {0, 0}, bitmap->surface.bounds(), nullptr};
     }
     Window *w = ctx.windows().find(dc.window);
-    if (!w || w->foreign) return std::nullopt;
+    if (!w) return std::nullopt;
     const Point o = w->client_origin();
     const Rect clip = w->client_rect().translated(o.x, o.y);
     return DrawTarget{&w->surface, o, clip, w, dc.paint ? &w->painting : nullptr};

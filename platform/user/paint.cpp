@@ -51,7 +51,7 @@ void erase_now(Window &w) {
 
 void present_pending(Context &c) {
     c.windows().each([&](Window &w) {
-        if (w.foreign || !w.visible || w.unpresented.empty()) return;
+        if (!w.visible || w.unpresented.empty()) return;
         c.driver().present(w.native, w.surface, w.unpresented);
         w.unpresented = {};
     });
@@ -61,10 +61,7 @@ void present_pending(Context &c) {
 
 namespace {
 
-Window *own_window(HWND h) {
-    Window *w = Context::current().windows().find(h);
-    return (w && !w->foreign) ? w : nullptr;
-}
+Window *own_window(HWND h) { return Context::current().windows().find(h); }
 
 Rect client_or(const Window &w, const RECT *r) {
     return r ? Rect{r->left, r->top, r->right, r->bottom} : w.client_rect();
@@ -75,9 +72,7 @@ Rect client_or(const Window &w, const RECT *r) {
 BOOL WINAPI InvalidateRect(HWND hWnd, const RECT *lpRect, BOOL bErase) {
     Context &c = Context::current();
     if (!hWnd) {
-        c.windows().each([&](Window &w) {
-            if (!w.foreign) invalidate(w, w.client_rect(), bErase);
-        });
+        c.windows().each([&](Window &w) { invalidate(w, w.client_rect(), bErase); });
         return TRUE;
     }
     Window *w = own_window(hWnd);

@@ -35,15 +35,10 @@ void set_visible(Context &c, Window &w, bool visible) {
     c.observer().window_visibility(w.handle, visible);
 }
 
-Window *own(Context &c, HWND h) {
-    Window *w = c.windows().find(h);
-    return (w && !w->foreign) ? w : nullptr;
-}
-
-void place_foreign(Context &c, Window &w, HWND after, UINT flags) {
-    if (!(flags & SWP_NOZORDER)) c.driver().restack_foreign(w.foreign_id, placement(after));
-    if (flags & SWP_HIDEWINDOW) c.driver().show_foreign(w.foreign_id, false);
-    if (flags & SWP_SHOWWINDOW) c.driver().show_foreign(w.foreign_id, true);
+void place_foreign(Context &c, const ForeignWindow &w, HWND after, UINT flags) {
+    if (!(flags & SWP_NOZORDER)) c.driver().restack_foreign(w.id, placement(after));
+    if (flags & SWP_HIDEWINDOW) c.driver().show_foreign(w.id, false);
+    if (flags & SWP_SHOWWINDOW) c.driver().show_foreign(w.id, true);
 }
 
 }  // namespace
@@ -53,7 +48,7 @@ namespace plat {
 void place_window(Context &c, HWND handle, HWND after, int x, int y, int cx, int cy, UINT flags) {
     WINDOWPOS asked{handle, after, x, y, cx, cy, flags};
     SendMessageW(handle, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&asked));
-    Window *w = own(c, handle);
+    Window *w = c.windows().find(handle);
     if (!w) return;
     flags = asked.flags;
 
@@ -84,7 +79,7 @@ void place_window(Context &c, HWND handle, HWND after, int x, int y, int cx, int
         sizes.rgrc[2] = sizes.rgrc[1];
         sizes.lppos = &asked;
         SendMessageW(handle, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&sizes));
-        if (!(w = own(c, handle))) return;
+        if (!(w = c.windows().find(handle))) return;
     }
     if (moved || resized) {
         w->rect = next;
@@ -108,9 +103,9 @@ void place_window(Context &c, HWND handle, HWND after, int x, int y, int cx, int
     if (show) set_visible(c, *w, true);
     if (w->visible && (show || resized)) {
         SendMessageW(handle, WM_NCPAINT, 1, 0);
-        if (!(w = own(c, handle))) return;
+        if (!(w = c.windows().find(handle))) return;
         erase_now(*w);
-        if (!(w = own(c, handle))) return;
+        if (!(w = c.windows().find(handle))) return;
     }
 
     UINT done_flags = flags | (moved ? 0 : kSwpNoClientMove) | (resized ? 0 : kSwpNoClientSize);
@@ -123,13 +118,13 @@ void place_window(Context &c, HWND handle, HWND after, int x, int y, int cx, int
 
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     Context &c = Context::current();
-    Window *w = c.windows().find(hWnd);
-    if (!w) return FALSE;
     const bool visible = nCmdShow != SW_HIDE;
-    if (w->foreign) {
-        c.driver().show_foreign(w->foreign_id, visible);
+    if (const ForeignWindow *f = c.windows().find_foreign(hWnd)) {
+        c.driver().show_foreign(f->id, visible);
         return TRUE;
     }
+    Window *w = c.windows().find(hWnd);
+    if (!w) return FALSE;
     const bool was = w->visible;
     if (was == visible) return was ? TRUE : FALSE;
     SendMessageW(hWnd, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
@@ -141,9 +136,8 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
 
 BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
     Context &c = Context::current();
-    Window *w = c.windows().find(hWnd);
-    if (!w) return FALSE;
-    if (w->foreign) place_foreign(c, *w, hWndInsertAfter, uFlags);
-    else place_window(c, hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags);
+    if (const ForeignWindow *f = c.windows().find_foreign(hWnd)) place_foreign(c, *f, hWndInsertAfter, uFlags);
+    else if (c.windows().find(hWnd)) place_window(c, hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags);
+    else return FALSE;
     return TRUE;
 }

@@ -50,7 +50,7 @@ UINT key_code(Key k) {
 Window *key_target(Context &c) {
     Window *best = nullptr;
     c.windows().each([&](Window &w) {
-        if (w.foreign || !w.visible || w.disabled || (w.ex_style & WS_EX_NOACTIVATE)) return;
+        if (!w.visible || w.disabled || (w.ex_style & WS_EX_NOACTIVATE)) return;
         if (!best || w.shown_serial > best->shown_serial) best = &w;
     });
     return best;
@@ -59,7 +59,7 @@ Window *key_target(Context &c) {
 bool find_paint(Context &c, MSG &out, HWND filter, UINT lo, UINT hi) {
     bool found = false;
     c.windows().each([&](Window &w) {
-        if (found || w.foreign || !w.visible || w.update.empty()) return;
+        if (found || !w.visible || w.update.empty()) return;
         out = make(w.handle, WM_PAINT, 0, 0, c);
         found = matches(out, filter, lo, hi);
     });
@@ -119,7 +119,7 @@ void take_event(Context &c, const Event &ev) {
         // A close from outside goes to every window as a polite request.
         for (HWND h : c.windows().handles()) {
             Window *each = c.windows().find(h);
-            if (each->foreign || each->destroying || (ev.window && each != w)) continue;
+            if (each->destroying || (ev.window && each != w)) continue;
             c.queue().post(make(h, WM_CLOSE, 0, 0, c));
         }
         return;
@@ -132,7 +132,7 @@ bool message_waiting(Context &c) {
     MessageQueue &q = c.queue();
     if (!q.posted().empty() || !q.input().empty() || q.quit_pending()) return true;
     bool paint = false;
-    c.windows().each([&](Window &w) { paint = paint || (!w.foreign && w.visible && !w.update.empty()); });
+    c.windows().each([&](Window &w) { paint = paint || (w.visible && !w.update.empty()); });
     return paint || c.timers().next_deadline() <= c.driver().now();
 }
 
@@ -170,7 +170,7 @@ LRESULT WINAPI DispatchMessageW(const MSG *lpMsg) {
     if (!lpMsg) return 0;
     Context &c = Context::current();
     Window *w = c.windows().find(lpMsg->hwnd);
-    if (!w || w->foreign) return 0;
+    if (!w) return 0;
     c.observer().dispatching(*lpMsg);
     return send_message(*w, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
@@ -179,7 +179,7 @@ BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     Context &c = Context::current();
     if (hWnd) {
         Window *w = c.windows().find(hWnd);
-        if (!w || w->foreign) return FALSE;
+        if (!w) return FALSE;
     }
     c.queue().post(make(hWnd, Msg, wParam, lParam, c));
     return TRUE;
@@ -193,7 +193,7 @@ UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC l
     (void)lpTimerFunc;  // messages only: nothing here uses timer procedures
     Context &c = Context::current();
     Window *w = c.windows().find(hWnd);
-    if (!w || w->foreign) return 0;
+    if (!w) return 0;
     c.timers().set(hWnd, nIDEvent, uElapse, c.driver().now());
     return nIDEvent ? nIDEvent : 1;
 }

@@ -14,9 +14,6 @@ namespace {
 
 Context &ctx() { return Context::current(); }
 
-// Titles, like class names, are found whatever their case.
-bool same_text(const std::u16string &a, LPCWSTR b) { return same_ignoring_case(a, b); }
-
 bool class_matches(const Window &w, LPCWSTR cls) {
     if (!cls) return true;
     const WindowClass *found = Context::current().windows().find_class(cls);
@@ -28,7 +25,7 @@ bool class_matches(const Window &w, LPCWSTR cls) {
 namespace plat {
 
 LRESULT send_message(Window &w, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (w.foreign || !w.cls || !w.cls->proc) return 0;
+    if (!w.cls || !w.cls->proc) return 0;
     return w.cls->proc(w.handle, msg, wParam, lParam);
 }
 
@@ -52,7 +49,9 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     nWidth = std::clamp(nWidth, 0, 16384);
     nHeight = std::clamp(nHeight, 0, 16384);
 
-    Window &w = c.windows().add();
+    Window *made = c.windows().add();
+    if (!made) return nullptr;
+    Window &w = *made;
     HWND handle = w.handle;
     w.cls = cls;
     w.title = lpWindowName ? lpWindowName : u"";
@@ -103,7 +102,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
 BOOL WINAPI DestroyWindow(HWND hWnd) {
     Context &c = ctx();
     Window *w = c.windows().find(hWnd);
-    if (!w || w->foreign) return FALSE;
+    if (!w) return FALSE;
     if (w->destroying) return TRUE;
     w->destroying = true;
     // Hidden first, with the messages of any hiding.
@@ -124,26 +123,26 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
 
 BOOL WINAPI IsWindow(HWND hWnd) {
     Context &c = ctx();
-    Window *w = c.windows().find(hWnd);
-    if (!w) return FALSE;
-    return (!w->foreign || c.driver().foreign_exists(w->foreign_id)) ? TRUE : FALSE;
+    if (c.windows().find(hWnd)) return TRUE;
+    const ForeignWindow *f = c.windows().find_foreign(hWnd);
+    return (f && c.driver().foreign_exists(f->id)) ? TRUE : FALSE;
 }
 
 BOOL WINAPI IsWindowVisible(HWND hWnd) {
     Window *w = ctx().windows().find(hWnd);
-    return (w && !w->foreign && w->visible) ? TRUE : FALSE;
+    return (w && w->visible) ? TRUE : FALSE;
 }
 
 BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
     Window *w = ctx().windows().find(hWnd);
-    if (!w || w->foreign || !lpRect) return FALSE;
+    if (!w || !lpRect) return FALSE;
     *lpRect = {w->rect.left, w->rect.top, w->rect.right, w->rect.bottom};
     return TRUE;
 }
 
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
     Window *w = ctx().windows().find(hWnd);
-    if (!w || w->foreign || !lpRect) return FALSE;
+    if (!w || !lpRect) return FALSE;
     const Rect r = w->client_rect();
     *lpRect = {r.left, r.top, r.right, r.bottom};
     return TRUE;
@@ -153,24 +152,20 @@ HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
     Context &c = ctx();
     for (HWND h : c.windows().handles()) {
         Window *w = c.windows().find(h);
-        if (w->foreign || w->destroying || !class_matches(*w, lpClassName)) continue;
-        if (lpWindowName && !same_text(w->title, lpWindowName)) continue;
+        if (w->destroying || !class_matches(*w, lpClassName)) continue;
+        // Titles, like class names, are found whatever their case.
+        if (lpWindowName && !same_ignoring_case(w->title, lpWindowName)) continue;
         return h;
     }
     // Other programs' windows: an empty class name asks the driver for any class.
     const std::u16string title = lpWindowName ? lpWindowName : u"";
     auto id = c.driver().find_foreign(lpClassName ? lpClassName : u"", lpWindowName ? &title : nullptr);
-    if (!id) return nullptr;
-    if (Window *known = c.windows().find_foreign(*id)) return known->handle;
-    Window &w = c.windows().add();
-    w.foreign = true;
-    w.foreign_id = *id;
-    return w.handle;
+    return id ? c.windows().foreign_handle(*id) : nullptr;
 }
 
 BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
     Window *w = ctx().windows().find(hWnd);
-    if (!w || w->foreign) return FALSE;
+    if (!w) return FALSE;
     const bool was_disabled = w->disabled;
     if (was_disabled == !bEnable) return was_disabled ? TRUE : FALSE;
     w->disabled = !bEnable;
@@ -180,12 +175,12 @@ BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
 
 BOOL WINAPI IsWindowEnabled(HWND hWnd) {
     Window *w = ctx().windows().find(hWnd);
-    return (w && !w->foreign && !w->disabled) ? TRUE : FALSE;
+    return (w && !w->disabled) ? TRUE : FALSE;
 }
 
 BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
     Window *w = ctx().windows().find(hWnd);
-    if (!w || w->foreign || !lpPoint) return FALSE;
+    if (!w || !lpPoint) return FALSE;
     lpPoint->x += w->rect.left + w->client_origin().x;
     lpPoint->y += w->rect.top + w->client_origin().y;
     return TRUE;
@@ -193,7 +188,7 @@ BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
 
 BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
     Window *w = ctx().windows().find(hWnd);
-    if (!w || w->foreign || !lpPoint) return FALSE;
+    if (!w || !lpPoint) return FALSE;
     lpPoint->x -= w->rect.left + w->client_origin().x;
     lpPoint->y -= w->rect.top + w->client_origin().y;
     return TRUE;
