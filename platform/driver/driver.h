@@ -29,6 +29,9 @@ struct NativeWindowDesc {
     Rect rect;  // screen coordinates, outer edge
     bool topmost = false;
     bool takes_focus = false;  // keys go to it once shown (a box, not the gauge)
+    // A menu or box of the layer: while top-most it stays above every other
+    // top-most window, so their once-a-second raise uncovers nothing of it.
+    bool popup = false;
 };
 
 enum class Key { None, Enter, Escape, Up, Down, Space };

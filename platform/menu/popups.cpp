@@ -23,11 +23,12 @@ bool registered(Context &ctx) { return ctx.windows().find_class(kMenuClass) && c
 
 bool register_class(Context &ctx, const char16_t *name, WNDPROC proc) {
     if (ctx.windows().find_class(name)) return true;
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = proc;
-    wc.hInstance = ctx.module();
-    wc.lpszClassName = name;
-    return RegisterClassW(&wc) != 0;
+    WindowClass cls;
+    cls.name = name;
+    cls.proc = proc;
+    cls.instance = ctx.module();
+    cls.popup = true;
+    return ctx.windows().add_class(cls) != 0;
 }
 
 }  // namespace

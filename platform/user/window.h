@@ -19,6 +19,9 @@ struct WindowClass {
     HBRUSH background = nullptr;
     HINSTANCE instance = nullptr;
     ATOM atom = 0;
+    // The layer's own menus and boxes: their top-most windows stay above
+    // every other top-most window, so the raise of one uncovers none of them.
+    bool popup = false;
 };
 
 struct Window {

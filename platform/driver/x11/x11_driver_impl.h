@@ -18,6 +18,7 @@ struct NativeWindow {
     bool visible = false;
     bool topmost = false;
     bool takes_focus = false;
+    bool popup = false;  // a menu or box of the layer: on top of the band
     // Described once for the surface size last presented; `data` is set
     // before each put, to the surface itself or to `converted`.
     XImage image{};
@@ -71,7 +72,7 @@ private:
     std::unique_ptr<SignalPipe> signals_;
     GC gc_;
     std::map<Window, NativeWindow> windows_;
-    std::vector<Window> band_;  // our top-most windows, lowest first
+    std::vector<Window> band_;  // our top-most windows, lowest first; popups last
     Window grab_ = 0;
     Size screen_;
     std::deque<Event> pending_;
