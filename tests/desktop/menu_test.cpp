@@ -44,6 +44,19 @@ protected:
         FAIL() << "no such item";
     }
 
+    // Expose events the server sends these windows over a few ticks: each
+    // would be a paint, and a steady battery should cost none.
+    int exposes_over_ticks(const std::vector<Window> &windows, double seconds) {
+        for (Window w : windows) XSelectInput(display_, w, ExposureMask);
+        XSync(display_, True);
+        pause(seconds);
+        XSync(display_, False);
+        int count = 0;
+        XEvent event;
+        while (XCheckTypedEvent(display_, plat::x11::kExposeEvent, &event)) ++count;
+        return count;
+    }
+
     std::unique_ptr<Process> shell_, gauge_;
     std::optional<Window> ind_, window_;
     const plat::Point tap_{kWidth - 20, 16};
@@ -94,4 +107,26 @@ TEST_F(DesktopMenu, ExitEndsWithZeroAndBringsTheIndicatorBack) {
     tap_item(u"Exit");
     EXPECT_EQ(gauge_->wait(10s), 0);
     EXPECT_TRUE(eventually([&] { return mapped(*ind_) && on_top(*ind_); }));
+}
+
+TEST_F(DesktopMenu, SteadyTicksUncoverNothingWhileTheMenuIsOpen) {
+    click(tap_.x, tap_.y);
+    auto menu = find("#32768");
+    ASSERT_TRUE(menu);
+    pause(1.2);
+    EXPECT_EQ(exposes_over_ticks({*window_, *menu}, 5.5), 0);
+    EXPECT_TRUE(mapped(*menu) && on_top(*menu));
+    key("Escape");
+}
+
+TEST_F(DesktopMenu, SteadyTicksUncoverNothingWhileTheStatusBoxIsOpen) {
+    click(tap_.x, tap_.y);
+    ASSERT_TRUE(find("#32768"));
+    tap_item(u"Status...");
+    auto box = find_named("Bttery Status");
+    ASSERT_TRUE(box);
+    pause(1.2);
+    EXPECT_EQ(exposes_over_ticks({*window_, *box}, 5.5), 0);
+    EXPECT_TRUE(on_top(*window_));
+    key("Return");
 }
