@@ -35,6 +35,7 @@ int WINAPI MessageBoxW(HWND, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
     run_modal(window, run.done, topmost);
 
     DestroyWindow(window);
+    popup_closed(ctx);
     ctx.observer().box_closed(run.caption);
     return IDOK;
 }

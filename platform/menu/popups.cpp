@@ -38,6 +38,11 @@ Popups *find_popups(Context &ctx) {
     return ctx.popups().get();
 }
 
+void popup_closed(Context &ctx) {
+    Popups *p = find_popups(ctx);
+    if (p && !p->menu && p->boxes.empty()) p->font.release();
+}
+
 Popups *popups(Context &ctx) {
     if (const char16_t *name = taken_name(ctx)) {
         std::fprintf(stderr, "voltrim: menus: the program registered a window class named %s itself, so the "

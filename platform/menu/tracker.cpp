@@ -42,6 +42,7 @@ BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, 
 
     ctx.driver().release_pointer();
     DestroyWindow(window);
+    popup_closed(ctx);
     const UINT_PTR chosen = run.chosen;
     ctx.observer().menu_closed(static_cast<int>(chosen));
 

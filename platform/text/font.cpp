@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "crt/wstr.h"
 #include "text/face.h"
 #include "text/font_file.h"
+#include "text/libraries.h"
 
 namespace plat {
 
@@ -82,6 +84,17 @@ Font::Font(Font &&) noexcept = default;
 Font &Font::operator=(Font &&) noexcept = default;
 
 bool Font::available() { return state_->ready(); }
+
+void Font::release() {
+    if (state_->status == State::Status::kUnloaded) return;
+    state_ = std::make_unique<State>(state_->pixel_size);
+    if (Face::open_count() > 0) return;
+    unload_fontconfig();
+    unload_freetype();
+    // What they and the glyphs took goes back to the system, not only to
+    // the heap's free lists.
+    ::malloc_trim(0);
+}
 
 int Font::ascent() {
     if (!available()) return std::max(0, state_->pixel_size) * 4 / 5;

@@ -1,5 +1,8 @@
 // The tap menu and its boxes on a desktop, with the mouse.
 
+#include <algorithm>
+#include <fstream>
+
 #include "desktop_fixture.h"
 #include "gauge_fixture.h"
 #include "menu/menu_state.h"
@@ -21,6 +24,19 @@ std::vector<plat::MenuItemView> menu_items_at(plat::Point tap, int width, int he
 
 plat::Point centre_of(const plat::MenuItemView &item) {
     return {(item.rect.left + item.rect.right) / 2, (item.rect.top + item.rect.bottom) / 2};
+}
+
+// Which of the libraries only text and pictures need a process has mapped.
+std::vector<std::string> text_libraries_of(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::vector<std::string> found;
+    std::string line;
+    while (std::getline(maps, line))
+        for (const char *name : {"libfreetype", "libfontconfig", "libpng"})
+            if (line.find(name) != std::string::npos && std::find(found.begin(), found.end(), name) == found.end())
+                found.push_back(name);
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 class DesktopMenu : public Desktop {
@@ -129,4 +145,22 @@ TEST_F(DesktopMenu, SteadyTicksUncoverNothingWhileTheStatusBoxIsOpen) {
     EXPECT_EQ(exposes_over_ticks({*window_, *box}, 5.5), 0);
     EXPECT_TRUE(on_top(*window_));
     key("Return");
+}
+
+TEST_F(DesktopMenu, TextLibrariesAreLoadedOnlyWhileAMenuOrBoxIsOpen) {
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(text_libraries_of(gauge_->pid()), Names{});
+    click(tap_.x, tap_.y);
+    ASSERT_TRUE(find("#32768"));
+    const Names with_menu = text_libraries_of(gauge_->pid());
+    EXPECT_NE(std::find(with_menu.begin(), with_menu.end(), "libfreetype"), with_menu.end());
+    EXPECT_NE(std::find(with_menu.begin(), with_menu.end(), "libfontconfig"), with_menu.end());
+    tap_item(u"About");
+    ASSERT_TRUE(find_named("About"));
+    EXPECT_NE(text_libraries_of(gauge_->pid()), Names{});
+    key("Return");
+    EXPECT_TRUE(eventually([&] { return !find_named("About", 0); }));
+    // The face went with the last popup, and the libraries with it.
+    EXPECT_TRUE(eventually([&] { return text_libraries_of(gauge_->pid()).empty(); }));
+    EXPECT_TRUE(gauge_->running());
 }
