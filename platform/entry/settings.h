@@ -7,13 +7,14 @@
 
 #include "core/geometry.h"
 #include "driver/driver.h"
+#include "entry/setting_docs.h"
 
 namespace plat {
 
 struct Settings {
     std::string driver;           // VOLTRIM_DRIVER: "x11" or "headless"
     std::string power_trace;      // VOLTRIM_POWER_TRACE: replay this trace file
-    std::string power_root = "/sys/class/power_supply";  // VOLTRIM_POWER_ROOT
+    std::string power_root = kDefaultPowerRoot;  // VOLTRIM_POWER_ROOT
     Size screen{240, 320};        // VOLTRIM_SCREEN, headless
     bool indicator = true;        // VOLTRIM_INDICATOR, headless
     Millis run_for = 10'000;      // VOLTRIM_RUN_FOR (seconds), headless
