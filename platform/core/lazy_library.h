@@ -18,6 +18,7 @@ public:
     // The library's function of that name, or null when the library or the
     // function is missing; each is said once on stderr.
     void *symbol(const char *name);
+    bool loaded() const { return handle_ != nullptr; }
     // Unloads it; the next call loads it again. Nothing of it may be in use.
     void close();
     // Changes with every close, so forwarders know to look again.

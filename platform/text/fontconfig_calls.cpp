@@ -54,4 +54,9 @@ FcResult FcPatternGetInteger(const FcPattern *p, const char *object, int n, int 
 
 }  // extern "C"
 
-void plat::unload_fontconfig() { fontconfig.close(); }
+void plat::unload_fontconfig() {
+    if (!fontconfig.loaded()) return;
+    // Its own caches and tables would otherwise stay behind, unreachable.
+    forward_void<&FcFini>(fontconfig, "FcFini");
+    fontconfig.close();
+}
