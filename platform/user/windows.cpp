@@ -166,6 +166,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
             invalidate(*w, w->client_rect(), true);
         }
         c.driver().move_window(w->native, next);
+        c.observer().window_moved(w->handle);
     }
     if (restack) {
         if (place == ZPlace::TopMost) w->topmost = true;
