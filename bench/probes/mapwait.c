@@ -7,12 +7,12 @@
  * MapNotify of a top-level window created after the start, then waits for the program and exits
  * with its status. Signals it gets are passed on. */
 #include <X11/Xlib.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/wait.h>
 #include <time.h>
-#include <poll.h>
 #include <unistd.h>
 
 static pid_t child;

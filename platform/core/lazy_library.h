@@ -8,7 +8,6 @@
 // is loaded; callers include the library's header and call it as usual.
 #pragma once
 
-
 namespace plat {
 
 class LazyLibrary {

@@ -28,8 +28,9 @@ std::string battery_source() {
 
 void help(const std::string &name) {
     std::printf("Usage: %s [--help | --version]\n\n", name.c_str());
-    std::printf("Voltrim, a battery gauge in the top-right corner of the screen; tap it for its menu.\n"
-                "It takes no arguments. The layer under it reads these environment variables:\n\n");
+    std::printf(
+        "Voltrim, a battery gauge in the top-right corner of the screen; tap it for its menu.\n"
+        "It takes no arguments. The layer under it reads these environment variables:\n\n");
     for (const SettingDoc &s : setting_docs())
         std::printf("  %-26s %s\n  %-26s (default: %s)\n", s.name, s.meaning, "", s.fallback);
     std::printf("\nThe battery is %s.\nA bad value stops the program, naming the variable.\n",
@@ -49,8 +50,8 @@ std::optional<int> answer_command_line(int argc, char **argv) {
         std::printf("%s %s\n", name.c_str(), VOLTRIM_VERSION);
         return 0;
     }
-    std::fprintf(stderr, "%s: unknown argument '%s'; the program takes none (try %s --help)\n", name.c_str(),
-                 argv[1], name.c_str());
+    std::fprintf(stderr, "%s: unknown argument '%s'; the program takes none (try %s --help)\n", name.c_str(), argv[1],
+                 name.c_str());
     return 2;
 }
 

@@ -7,10 +7,8 @@ namespace {
 constexpr SettingDoc kSettings[] = {
     {"VOLTRIM_DRIVER", "x11 (a real window on DISPLAY) or headless (the virtual device)",
      "x11 when DISPLAY is set, else headless"},
-    {"VOLTRIM_SCALE", "X11: whole-number scale of every window, or auto (from Xft.dpi or the monitor's size)",
-     "auto"},
-    {"VOLTRIM_POWER_TRACE", "replay battery readings from this trace file instead of reading the battery",
-     "unset"},
+    {"VOLTRIM_SCALE", "X11: whole-number scale of every window, or auto (from Xft.dpi or the monitor's size)", "auto"},
+    {"VOLTRIM_POWER_TRACE", "replay battery readings from this trace file instead of reading the battery", "unset"},
     {"VOLTRIM_POWER_ROOT", "where the Linux power-supply class lives", kDefaultPowerRoot},
     {"VOLTRIM_CELLS", "cells in series in the battery, whose voltage is shared among them, or auto", "auto"},
     {"VOLTRIM_FONT", "a font file for menus and boxes, instead of fontconfig's sans-serif", "unset"},

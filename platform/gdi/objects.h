@@ -40,7 +40,7 @@ struct DeviceContext {
     int rop2 = R2_COPYPEN;
     Pixel text = kBlack;
     Pixel background = kWhite;
-    Rect paint_clip;            // client coordinates; empty means the whole client
+    Rect paint_clip;  // client coordinates; empty means the whole client
 };
 
 class GdiTable {

@@ -27,8 +27,8 @@ void png_image_free(png_imagep image) { forward_void<&png_image_free>(libpng, "p
 
 int png_image_write_to_file(png_imagep image, const char *path, int convert_to_8bit, const void *buffer,
                             png_int_32 stride, const void *colormap) {
-    return forward<&png_image_write_to_file>(libpng, "png_image_write_to_file", 0, image, path, convert_to_8bit,
-                                             buffer, stride, colormap);
+    return forward<&png_image_write_to_file>(libpng, "png_image_write_to_file", 0, image, path, convert_to_8bit, buffer,
+                                             stride, colormap);
 }
 
 }  // extern "C"

@@ -98,9 +98,7 @@ LRESULT CALLBACK menu_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         run->pressed = true;
         highlight(window, *run, item_at(*run, message_point(lParam)));
         return 0;
-    case WM_MOUSEMOVE:
-        highlight(window, *run, item_at(*run, message_point(lParam)));
-        return 0;
+    case WM_MOUSEMOVE: highlight(window, *run, item_at(*run, message_point(lParam))); return 0;
     case WM_LBUTTONUP:
         // The up of the tap that opened the menu, if it opened on a down, is not a choice.
         if (run->pressed) finish(*run, item_at(*run, message_point(lParam)));

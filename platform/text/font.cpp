@@ -1,10 +1,10 @@
 #include "text/font.h"
 
+#include <malloc.h>
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <malloc.h>
 #include <optional>
 #include <string>
 #include <unordered_map>

@@ -244,16 +244,13 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         const RECT client{r.left, r.top, r.right, r.bottom};
         return FillRect(reinterpret_cast<HDC>(wParam), &client, w->cls->background) ? 1 : 0;
     }
-    case WM_CLOSE:
-        DestroyWindow(hWnd);
-        return 0;
+    case WM_CLOSE: DestroyWindow(hWnd); return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(hWnd, &ps);
         EndPaint(hWnd, &ps);
         return 0;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }

@@ -46,10 +46,8 @@ TEST_P(SteadyPaint, SixtySteadyTicksPaintNothing) {
     g.wait(60);
     EXPECT_EQ(g.log.count(WM_TIMER), ticks + 60);
     EXPECT_EQ(g.log.count(WM_PAINT), paints);
-    if (GetParam().item)
-        EXPECT_TRUE(plat::open_box(g.session.context()));
-    else
-        EXPECT_TRUE(plat::open_menu(g.session.context()));
+    if (GetParam().item) EXPECT_TRUE(plat::open_box(g.session.context()));
+    else EXPECT_TRUE(plat::open_menu(g.session.context()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Open, SteadyPaint,

@@ -55,9 +55,10 @@ inline int open_menu_at(UINT flags, int x, int y) {
 
 inline LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     switch (m) {
-    case WM_PAINT: case WM_TIMER: case WM_COMMAND: case WM_LBUTTONUP:
-        seen.push_back({m, depth, wp});
-        break;
+    case WM_PAINT:
+    case WM_TIMER:
+    case WM_COMMAND:
+    case WM_LBUTTONUP: seen.push_back({m, depth, wp}); break;
     }
     switch (m) {
     case WM_PAINT: {

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kSize = 128;         // pixels of the square icon
-constexpr int kFirstColumn = 10;   // the battery's terminal; the plug is left of it
+constexpr int kSize = 128;        // pixels of the square icon
+constexpr int kFirstColumn = 10;  // the battery's terminal; the plug is left of it
 constexpr int kScale = 4;
 
 // The white that is outside the battery's frame, reached from the edges.
