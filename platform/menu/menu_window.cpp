@@ -31,10 +31,14 @@ int next_selectable(const MenuRun &run, int from, int step) {
     return -1;
 }
 
-void highlight(HWND window, MenuRun &run, int index) {
+void highlight(HWND window, MenuRun &run, int index, bool by_pointer) {
     if (run.highlighted == index) return;
     run.highlighted = index;
     InvalidateRect(window, nullptr, FALSE);
+    if (index < 0 || !run.owner) return;
+    const UINT flags = MF_HILITE | (by_pointer ? MF_MOUSESELECT : 0);
+    SendMessageW(run.owner, WM_MENUSELECT, MAKEWPARAM(run.items[static_cast<size_t>(index)].id, flags),
+                 reinterpret_cast<LPARAM>(run.menu));
 }
 
 void finish(MenuRun &run, int index) {
@@ -96,17 +100,17 @@ LRESULT CALLBACK menu_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_LBUTTONDOWN:
         run->pressed = true;
-        highlight(window, *run, item_at(*run, message_point(lParam)));
+        highlight(window, *run, item_at(*run, message_point(lParam)), true);
         return 0;
-    case WM_MOUSEMOVE: highlight(window, *run, item_at(*run, message_point(lParam))); return 0;
+    case WM_MOUSEMOVE: highlight(window, *run, item_at(*run, message_point(lParam)), true); return 0;
     case WM_LBUTTONUP:
         // The up of the tap that opened the menu, if it opened on a down, is not a choice.
         if (run->pressed) finish(*run, item_at(*run, message_point(lParam)));
         return 0;
     case WM_KEYDOWN:
         switch (wParam) {
-        case VK_DOWN: highlight(window, *run, next_selectable(*run, run->highlighted, +1)); break;
-        case VK_UP: highlight(window, *run, next_selectable(*run, run->highlighted, -1)); break;
+        case VK_DOWN: highlight(window, *run, next_selectable(*run, run->highlighted, +1), false); break;
+        case VK_UP: highlight(window, *run, next_selectable(*run, run->highlighted, -1), false); break;
         case VK_RETURN: finish(*run, run->highlighted); break;
         case VK_ESCAPE: finish(*run, -1); break;
         }
