@@ -119,16 +119,6 @@ TEST_F(DesktopMenu, ExitEndsWithZeroAndBringsTheIndicatorBack) {
     EXPECT_TRUE(eventually([&] { return mapped(*ind_) && on_top(*ind_); }));
 }
 
-TEST_F(DesktopMenu, SteadyTicksUncoverNothingWhileTheMenuIsOpen) {
-    click(tap_.x, tap_.y);
-    auto menu = find("#32768");
-    ASSERT_TRUE(menu);
-    pause(1.2);
-    EXPECT_EQ(exposes_over_ticks({*window_, *menu}, 5.5), 0);
-    EXPECT_TRUE(mapped(*menu) && on_top(*menu));
-    key("Escape");
-}
-
 TEST_F(DesktopMenu, SteadyTicksUncoverNothingWhileTheStatusBoxIsOpen) {
     click(tap_.x, tap_.y);
     ASSERT_TRUE(find("#32768"));

@@ -56,26 +56,9 @@ void X11Driver::set_topmost(NativeWindow &w, bool topmost) {
         XChangeProperty(d, w.xid, atoms.net_wm_state, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char *>(&above), 1);
     }
-    cover_streak_ = 0;
-    // Under our popups: raising the gauge over an open menu would uncover
-    // the gauge again once the menu raises itself back, a paint each tick.
-    // Where it is already, the server changes nothing and exposes nothing.
-    if (!w.popup) {
-        auto popup = std::find_if(band_.begin(), band_.end(), [this](Window x) {
-            auto it = windows_.find(x);
-            return it != windows_.end() && it->second.popup;
-        });
-        if (popup != band_.end()) {
-            XWindowChanges changes{};
-            changes.sibling = *popup;
-            changes.stack_mode = Below;
-            XConfigureWindow(d, w.xid, CWSibling | CWStackMode, &changes);
-            band_.insert(popup, w.xid);
-            return;
-        }
-    }
     band_.push_back(w.xid);
     XRaiseWindow(d, w.xid);
+    cover_streak_ = 0;
 }
 
 void X11Driver::place_below_band(NativeWindow &w) {

@@ -98,7 +98,6 @@ NativeId X11Driver::create_window(const NativeWindowDesc &desc) {
     w.xid = xid;
     w.rect = r;
     w.takes_focus = desc.takes_focus;
-    w.popup = desc.popup;
     // A new window starts on top of everything; an ordinary one belongs
     // under our top-most band.
     if (desc.topmost)

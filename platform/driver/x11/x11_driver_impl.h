@@ -20,7 +20,6 @@ struct NativeWindow {
     bool visible = false;
     bool topmost = false;
     bool takes_focus = false;
-    bool popup = false;  // a menu or box of the layer: on top of the band
     // Described once for the surface size last presented; `data` is set
     // before each put, to the surface itself or to `converted`.
     XImage image{};
@@ -90,7 +89,7 @@ private:
     std::unique_ptr<SignalPipe> signals_;
     GC gc_;
     std::map<Window, NativeWindow> windows_;
-    std::vector<Window> band_;  // our top-most windows, lowest first; popups last
+    std::vector<Window> band_;  // our top-most windows, lowest first
     Window grab_ = 0;
     // Shown windows that take the keyboard, oldest first, and where the
     // focus was before the first of them.
