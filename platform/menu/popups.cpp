@@ -1,6 +1,7 @@
-// Each program's open menus and boxes, and their font, kept in its context
+// Each program's open menus and boxes, and their text, kept in its context
 // from the first menu or box on.
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -27,6 +28,7 @@ bool register_class(Context &ctx, const char16_t *name, WNDPROC proc) {
     cls.name = name;
     cls.proc = proc;
     cls.instance = ctx.module();
+    cls.device_pixels = true;  // sharp text on a scaled display
     cls.popup = true;
     return ctx.windows().add_class(cls) != 0;
 }
@@ -52,7 +54,7 @@ Popups *popups(Context &ctx) {
     }
     std::unique_ptr<Popups> &slot = ctx.popups();
     if (!slot) {
-        slot = std::make_unique<Popups>();
+        slot = std::make_unique<Popups>(std::max(1, ctx.driver().scale()));
         if (!register_class(ctx, kMenuClass, menu_proc) || !register_class(ctx, kBoxClass, box_proc)) return nullptr;
     }
     return slot.get();
