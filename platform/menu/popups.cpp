@@ -42,7 +42,9 @@ Popups *find_popups(Context &ctx) {
 
 void popup_closed(Context &ctx) {
     Popups *p = find_popups(ctx);
-    if (p && !p->menu && p->boxes.empty()) p->font.release();
+    if (!p || p->menu || !p->boxes.empty()) return;
+    p->text.font.release();
+    p->text.glyphs.release();
 }
 
 Popups *popups(Context &ctx) {
