@@ -10,7 +10,8 @@ constexpr SettingDoc kSettings[] = {
      "x11 when DISPLAY is set, else headless"},
     {"VOLTRIM_POWER_TRACE", "replay battery readings from this trace file instead of reading the battery", "unset"},
     {"VOLTRIM_POWER_ROOT", "where the Linux power-supply class lives (an existing folder)", kDefaultPowerRoot},
-    {"VOLTRIM_CELLS", "cells in series in the battery pack, 1 to 8, or auto (from its design voltage or first reading)", "auto"},
+    {"VOLTRIM_CELLS", "cells in series in the battery pack, 1 to 8, or auto (from its design voltage or first reading)",
+     "auto"},
     {"VOLTRIM_FONT", "a font file for menus and boxes, instead of fontconfig's sans-serif", "unset"},
     {"VOLTRIM_SCALE",
      "X11: draw every pixel as an N x N block, 1 to 16, or auto (the desktop's Xft.dpi, else the primary "
