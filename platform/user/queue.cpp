@@ -66,6 +66,70 @@ bool find_paint(Context &c, MSG &out, HWND filter, UINT lo, UINT hi) {
     return found;
 }
 
+// What a pointer event is called on the client area and on the edge.
+struct PointerMessages {
+    UINT client;
+    UINT non_client;
+};
+
+PointerMessages pointer_messages(Event::Kind kind) {
+    switch (kind) {
+    case Event::Kind::ButtonDown: return {WM_LBUTTONDOWN, WM_NCLBUTTONDOWN};
+    case Event::Kind::ButtonUp: return {WM_LBUTTONUP, WM_NCLBUTTONUP};
+    case Event::Kind::Motion: return {WM_MOUSEMOVE, WM_NCMOUSEMOVE};
+    case Event::Kind::KeyDown:
+    case Event::Kind::KeyUp:
+    case Event::Kind::Expose:
+    case Event::Kind::ScreenChanged:
+    case Event::Kind::Close: break;
+    }
+    return {0, 0};
+}
+
+void take_pointer(Context &c, Window *w, const Event &ev) {
+    // A window a box has disabled takes no taps.
+    if (!w || w->disabled) return;
+    const PointerMessages messages = pointer_messages(ev.kind);
+    const Point screen{w->rect.left + ev.pos.x, w->rect.top + ev.pos.y};
+    // A tap on the edge is not the client's: the window hears of it as
+    // non-client. One outside the window comes from a pointer grab and
+    // goes to the client as it is.
+    HWND handle = w->handle;
+    const LRESULT hit = SendMessageW(handle, WM_NCHITTEST, 0, point_lparam(screen));
+    if (!(w = c.windows().find(handle))) return;
+    if (w->rect.contains(screen) && hit != HTCLIENT) {
+        c.queue().post_input(make(handle, messages.non_client, static_cast<WPARAM>(hit), point_lparam(screen), c));
+        return;
+    }
+    const Point client{ev.pos.x - w->client_origin().x, ev.pos.y - w->client_origin().y};
+    const WPARAM buttons = messages.client == WM_LBUTTONDOWN ? 1 : 0;
+    c.queue().post_input(make(handle, messages.client, buttons, point_lparam(client), c));
+}
+
+void take_key(Context &c, Window *w, const Event &ev) {
+    // A window that never takes the focus, or that a box disabled, passes keys on.
+    if (!w || w->disabled || (w->ex_style & WS_EX_NOACTIVATE)) w = key_target(c);
+    if (!w || !key_code(ev.key)) return;
+    // A key going up was down before (bit 30) and is in transition (bit 31).
+    const bool down = ev.kind == Event::Kind::KeyDown;
+    const LPARAM flags = down ? 1 : static_cast<LPARAM>(0xC0000001);
+    c.queue().post_input(make(w->handle, down ? WM_KEYDOWN : WM_KEYUP, key_code(ev.key), flags, c));
+}
+
+void take_expose(Window *w, const Event &ev) {
+    if (!w) return;
+    w->unpresented = w->unpresented.united(w->on_surface(ev.area).intersected(w->surface.bounds()));
+    invalidate(*w, ev.area.translated(-w->client_origin().x, -w->client_origin().y), true);
+}
+
+// A close from outside goes to every window it names, or to all, as a
+// polite request.
+void take_close(Context &c, const Window *only) {
+    c.windows().each([&](Window &w) {
+        if (!w.destroying && (!only || &w == only)) c.queue().post(make(w.handle, WM_CLOSE, 0, 0, c));
+    });
+}
+
 }  // namespace
 
 namespace plat {
@@ -75,53 +139,15 @@ void take_event(Context &c, const Event &ev) {
     switch (ev.kind) {
     case Event::Kind::ButtonDown:
     case Event::Kind::ButtonUp:
-    case Event::Kind::Motion: {
-        // A window a box has disabled takes no taps.
-        if (!w || w->disabled) return;
-        const int kind = static_cast<int>(ev.kind);
-        const Point screen{w->rect.left + ev.pos.x, w->rect.top + ev.pos.y};
-        // A tap on the edge is not the client's: the window hears of it as
-        // non-client. One outside the window comes from a pointer grab and
-        // goes to the client as it is.
-        HWND handle = w->handle;
-        const LRESULT hit = SendMessageW(handle, WM_NCHITTEST, 0, point_lparam(screen));
-        if (!(w = c.windows().find(handle))) return;
-        if (w->rect.contains(screen) && hit != HTCLIENT) {
-            static constexpr UINT nc[] = {WM_NCLBUTTONDOWN, WM_NCLBUTTONUP, WM_NCMOUSEMOVE};
-            c.queue().post_input(make(handle, nc[kind], static_cast<WPARAM>(hit), point_lparam(screen), c));
-            return;
-        }
-        static constexpr UINT messages[] = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE};
-        const UINT message = messages[kind];
-        const Point client{ev.pos.x - w->client_origin().x, ev.pos.y - w->client_origin().y};
-        c.queue().post_input(make(handle, message, message == WM_LBUTTONDOWN ? 1 : 0, point_lparam(client), c));
-        return;
-    }
+    case Event::Kind::Motion: take_pointer(c, w, ev); return;
     case Event::Kind::KeyDown:
-    case Event::Kind::KeyUp: {
-        // A window that never takes the focus, or that a box disabled, passes keys on.
-        if (!w || w->disabled || (w->ex_style & WS_EX_NOACTIVATE)) w = key_target(c);
-        if (!w || !key_code(ev.key)) return;
-        // A key going up was down before (bit 30) and is in transition (bit 31).
-        const bool down = ev.kind == Event::Kind::KeyDown;
-        const LPARAM flags = down ? 1 : static_cast<LPARAM>(0xC0000001);
-        c.queue().post_input(make(w->handle, down ? WM_KEYDOWN : WM_KEYUP, key_code(ev.key), flags, c));
-        return;
-    }
-    case Event::Kind::Expose:
-        if (!w) return;
-        w->unpresented = w->unpresented.united(w->on_surface(ev.area).intersected(w->surface.bounds()));
-        invalidate(*w, ev.area.translated(-w->client_origin().x, -w->client_origin().y), true);
-        return;
-    case Event::Kind::ScreenChanged:
-        return;  // metrics are read from the driver as they are asked for
+    case Event::Kind::KeyUp: take_key(c, w, ev); return;
+    case Event::Kind::Expose: take_expose(w, ev); return;
+    case Event::Kind::ScreenChanged: return;  // metrics are read from the driver as they are asked for
     case Event::Kind::Close:
-        // A close from outside goes to every window as a polite request.
-        for (HWND h : c.windows().handles()) {
-            Window *each = c.windows().find(h);
-            if (each->destroying || (ev.window && each != w)) continue;
-            c.queue().post(make(h, WM_CLOSE, 0, 0, c));
-        }
+        // A close for a window we do not know closes nothing.
+        if (ev.window && !w) return;
+        take_close(c, w);
         return;
     }
 }
