@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "core/handle_table.h"
+#include "gdi/rop2.h"
 #include "gdi/surface.h"
 
 namespace plat {
@@ -47,7 +48,7 @@ struct DeviceContext {
     HBITMAP bitmap = nullptr;   // what a memory context draws on
     HBRUSH brush = nullptr;
     HPEN pen = nullptr;
-    int rop2 = R2_COPYPEN;
+    Rop2 rop2 = Rop2::CopyPen;
     Pixel text = kBlack;
     Pixel background = kWhite;
     bool paint = false;  // from BeginPaint: drawing stays inside what is being painted
