@@ -37,6 +37,64 @@ Point screen_client_origin(const Window &w) {
 
 }  // namespace plat
 
+namespace {
+
+// The record and its native window, before the procedure hears of them;
+// null when either cannot be made.
+Window *make_window(Context &c, const WindowClass &cls, const CREATESTRUCTW &cs) {
+    Window *w = c.windows().add();
+    if (!w) return nullptr;
+    w->cls = &cls;
+    w->title = cs.lpszName ? cs.lpszName : u"";
+    w->style = static_cast<DWORD>(cs.style) & ~static_cast<DWORD>(WS_VISIBLE);
+    w->ex_style = cs.dwExStyle;
+    w->rect = Rect::of({cs.x, cs.y}, {cs.cx, cs.cy});
+    w->topmost = (cs.dwExStyle & WS_EX_TOPMOST) != 0;
+    w->scale = cls.device_pixels ? std::max(1, c.driver().scale()) : 1;
+    w->surface = w->make_surface();
+    draw_frame(*w);
+    w->native = c.driver().create_window(
+        {cls.name, w->title, w->rect, w->topmost, (cs.dwExStyle & WS_EX_NOACTIVATE) == 0, w->scale > 1, cls.popup});
+    if (w->native == 0) {
+        c.windows().remove(w->handle);
+        return nullptr;
+    }
+    return w;
+}
+
+// A window refused by its own procedure gets only WM_NCDESTROY: it was
+// never made, so there is nothing for WM_DESTROY to take apart.
+HWND refuse(Context &c, HWND handle) {
+    if (Window *still = c.windows().find(handle)) {
+        c.timers().kill_all(handle);
+        for (HDC dc : c.gdi().contexts_of(handle)) DeleteDC(dc);
+        send_message(*still, WM_NCDESTROY, 0, 0);
+        c.driver().destroy_window(still->native);
+        c.windows().remove(handle);
+    }
+    return nullptr;
+}
+
+// The messages of creation in the desktop's order; the procedure may
+// destroy the window at any of them.
+HWND announce(Context &c, HWND handle, CREATESTRUCTW &cs) {
+    const LPARAM create = reinterpret_cast<LPARAM>(&cs);
+    auto alive = [&] { return c.windows().find(handle); };
+    if (send_message(*alive(), WM_NCCREATE, 0, create) == 0) return refuse(c, handle);
+    RECT outer{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
+    if (Window *w = alive()) send_message(*w, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&outer));
+    if (!alive() || send_message(*alive(), WM_CREATE, 0, create) == -1) return refuse(c, handle);
+    if (Window *w = alive()) {
+        const Rect client = w->client_rect();
+        send_message(*w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.width(), client.height()));
+    }
+    if (Window *w = alive()) send_message(*w, WM_MOVE, 0, point_lparam(screen_client_origin(*w)));
+    if (alive() && (cs.style & WS_VISIBLE)) ShowWindow(handle, SW_SHOW);
+    return alive() ? handle : nullptr;
+}
+
+}  // namespace
+
 HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, int x, int y,
                             int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                             LPVOID lpParam) {
@@ -48,55 +106,10 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     if (nWidth == CW_USEDEFAULT) nWidth = 100, nHeight = 100;
     nWidth = std::clamp(nWidth, 0, 16384);
     nHeight = std::clamp(nHeight, 0, 16384);
-
-    Window *made = c.windows().add();
-    if (!made) return nullptr;
-    Window &w = *made;
-    HWND handle = w.handle;
-    w.cls = cls;
-    w.title = lpWindowName ? lpWindowName : u"";
-    w.style = dwStyle & ~static_cast<DWORD>(WS_VISIBLE);
-    w.ex_style = dwExStyle;
-    w.rect = Rect::of({x, y}, {nWidth, nHeight});
-    w.topmost = (dwExStyle & WS_EX_TOPMOST) != 0;
-    w.scale = cls->device_pixels ? std::max(1, c.driver().scale()) : 1;
-    w.surface = w.make_surface();
-    draw_frame(w);
-    w.native = c.driver().create_window(
-        {cls->name, w.title, w.rect, w.topmost, (dwExStyle & WS_EX_NOACTIVATE) == 0, w.scale > 1, cls->popup});
-    if (w.native == 0) {
-        c.windows().remove(handle);
-        return nullptr;
-    }
-
     CREATESTRUCTW cs{lpParam,      hInstance,    hMenu, hWndParent,          nHeight,    nWidth, y,
                      x,            static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle};
-    const LPARAM create = reinterpret_cast<LPARAM>(&cs);
-    // The procedure may destroy the window at any of these steps.
-    auto alive = [&] { return c.windows().find(handle); };
-    // A window refused by its own procedure gets only WM_NCDESTROY: it was
-    // never made, so there is nothing for WM_DESTROY to take apart.
-    auto refuse = [&]() -> HWND {
-        if (Window *still = alive()) {
-            c.timers().kill_all(handle);
-            for (HDC dc : c.gdi().contexts_of(handle)) DeleteDC(dc);
-            send_message(*still, WM_NCDESTROY, 0, 0);
-            c.driver().destroy_window(still->native);
-            c.windows().remove(handle);
-        }
-        return nullptr;
-    };
-    if (send_message(w, WM_NCCREATE, 0, create) == 0) return refuse();
-    RECT outer{x, y, x + nWidth, y + nHeight};
-    if (Window *made = alive()) send_message(*made, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&outer));
-    if (!alive() || send_message(*alive(), WM_CREATE, 0, create) == -1) return refuse();
-    if (Window *made = alive()) {
-        const Rect client = made->client_rect();
-        send_message(*made, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.width(), client.height()));
-    }
-    if (Window *made = alive()) send_message(*made, WM_MOVE, 0, point_lparam(screen_client_origin(*made)));
-    if (alive() && (dwStyle & WS_VISIBLE)) ShowWindow(handle, SW_SHOW);
-    return alive() ? handle : nullptr;
+    const Window *w = make_window(c, *cls, cs);
+    return w ? announce(c, w->handle, cs) : nullptr;
 }
 
 BOOL WINAPI DestroyWindow(HWND hWnd) {
