@@ -1,10 +1,8 @@
 #include "parse.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <cstdio>
 
+#include "files/read_file.h"
 #include "gauge_view.h"
 #include "quantities.h"
 #include "tokens.h"
@@ -482,23 +480,9 @@ std::optional<Scenario> parse_text(const std::string &file, std::string_view tex
 }  // namespace
 
 std::optional<Scenario> parse_scenario(const std::string &file, std::string &error) {
-    std::FILE *in = std::fopen(file.c_str(), "rb");
-    if (!in) {
-        error = file + ": cannot read: " + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::string text;
-    char buf[8192];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) text.append(buf, n);
-    const bool failed = std::ferror(in);
-    const int why = errno;
-    std::fclose(in);
-    if (failed) {
-        error = file + ": cannot read: " + std::strerror(why);
-        return std::nullopt;
-    }
-    return parse_text(file, text, error);
+    const auto text = plat::read_regular_file(file, kMaxScenarioBytes, error);
+    if (!text) return std::nullopt;
+    return parse_text(file, *text, error);
 }
 
 }  // namespace sim

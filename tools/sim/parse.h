@@ -2,6 +2,7 @@
 // anything runs.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -9,8 +10,12 @@
 
 namespace sim {
 
+// Far beyond any scenario a person writes or a script makes.
+constexpr size_t kMaxScenarioBytes = size_t{1} << 20;
+
 // nullopt with `error` as "FILE:LINE: what is wrong" (or "FILE: cannot
-// read: reason").
+// read: reason", "FILE: not a regular file", "FILE: too large (limit
+// 1 MiB)").
 std::optional<Scenario> parse_scenario(const std::string &file, std::string &error);
 
 }  // namespace sim
