@@ -33,6 +33,16 @@ TEST(Curve, MainsTakesFiftyMillivoltsOffFirst) {
     EXPECT_EQ(MainsCompensated(0, 1), -50);
 }
 
+// The reading's 32 bits are taken over as they are, and the subtraction wraps
+// as the device's does, without undefined behaviour.
+TEST(Curve, MainsCompensationWrapsAroundLikeTheDevice) {
+    EXPECT_EQ(MainsCompensated(INT_MIN, 1), INT_MAX - 49);  // a reading of 2147483648 mV
+    EXPECT_EQ(VolToPer(MainsCompensated(INT_MIN, 1)), 100);
+    EXPECT_EQ(MainsCompensated(INT_MIN + 49, 255), INT_MAX);
+    EXPECT_EQ(MainsCompensated(INT_MIN + 50, 1), INT_MIN);
+    EXPECT_EQ(MainsCompensated(INT_MIN, 0), INT_MIN);
+}
+
 // The straight lines through the five anchor points, in exact integer arithmetic.
 static int reference(int mv) {
     struct Anchor {
