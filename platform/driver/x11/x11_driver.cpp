@@ -51,7 +51,8 @@ void set_string_property(Display *display, Window w, Atom property, Atom type, c
 }  // namespace
 
 X11Driver::X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals)
-    : connection_(std::move(connection)), signals_(std::move(signals)) {
+    : connection_(std::move(connection)), signals_(std::move(signals)),
+      claims_(connection_->display(), connection_->root()) {
     Display *d = display();
     XSelectInput(d, connection_->root(), kRootEvents);
     screen_ = {DisplayWidth(d, connection_->screen()), DisplayHeight(d, connection_->screen())};
@@ -75,6 +76,8 @@ NativeWindow *X11Driver::find(NativeId id) {
 }
 
 NativeId X11Driver::create_window(const NativeWindowDesc &desc) {
+    // A second copy of a program fails here, before it touches anything.
+    if (!claims_.acquire(desc.class_name)) return 0;
     Display *d = display();
     const Rect &r = desc.rect;
     XSetWindowAttributes attributes{};
@@ -101,6 +104,7 @@ NativeId X11Driver::create_window(const NativeWindowDesc &desc) {
     w.xid = xid;
     w.rect = r;
     w.takes_focus = desc.takes_focus;
+    w.class_name = desc.class_name;
     // A new window starts on top of everything; an ordinary one belongs
     // under our top-most band.
     if (desc.topmost)
@@ -116,6 +120,7 @@ void X11Driver::destroy_window(NativeId id) {
     if (grab_ == w->xid) release_pointer();
     std::erase(band_, w->xid);
     XDestroyWindow(display(), w->xid);
+    claims_.release(w->class_name);
     std::erase_if(pending_, [id](const Event &e) { return e.window == id; });
     windows_.erase(w->xid);
 }

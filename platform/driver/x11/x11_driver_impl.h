@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "class_claim.h"
 #include "connection.h"
 #include "driver/driver.h"
 #include "signal_pipe.h"
@@ -18,6 +19,7 @@ struct NativeWindow {
     bool visible = false;
     bool topmost = false;
     bool takes_focus = false;
+    std::u16string class_name;
     // Described once for the surface size last presented; `data` is set
     // before each put, to the surface itself or to `converted`.
     XImage image{};
@@ -69,6 +71,7 @@ private:
 
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<SignalPipe> signals_;
+    ClassClaims claims_;
     GC gc_;
     std::map<Window, NativeWindow> windows_;
     std::vector<Window> band_;  // our top-most windows, lowest first
