@@ -252,7 +252,8 @@ TEST(TapMenu, TallerThanTheScreenItScrollsAndExitCanStillBeTapped) {
     ASSERT_EQ(m->items.size(), 4u);
     // Shown items lie between the arrows; the first is in view, the last is not.
     for (const auto &item : m->items) {
-        if (!item.rect.empty()) EXPECT_TRUE(item.rect.top >= m->up.bottom && item.rect.bottom <= m->down.top);
+        if (item.rect.empty()) continue;
+        EXPECT_TRUE(item.rect.top >= m->up.bottom && item.rect.bottom <= m->down.top);
     }
     EXPECT_FALSE(m->items.front().rect.empty());
     EXPECT_TRUE(m->items.back().rect.empty());
