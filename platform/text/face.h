@@ -31,6 +31,7 @@ private:
 
     FT_LibraryRec_ *library_ = nullptr;
     FT_FaceRec_ *face_ = nullptr;
+    std::string bytes_;  // the file; FreeType reads it in place for the face's life
     int ascent_ = 0;
     int line_height_ = 0;
 };
