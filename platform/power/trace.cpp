@@ -120,7 +120,10 @@ std::optional<Row> parse_row(const std::string_view (&f)[kFieldCount], Fault &fa
 std::unique_ptr<PowerTimeline> load_trace(const std::string &path, std::string &error) {
     const auto contents = read_regular_file(path, kMaxTraceBytes, error);
     if (!contents) return nullptr;
-    std::string_view text = *contents;
+    return parse_trace(*contents, path, error);
+}
+
+std::unique_ptr<PowerTimeline> parse_trace(std::string_view text, const std::string &path, std::string &error) {
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
 
     auto timeline = std::make_unique<PowerTimeline>();

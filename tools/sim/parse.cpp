@@ -435,7 +435,9 @@ std::string trimmed(std::string_view s) {
     return std::string(s);
 }
 
-std::optional<Scenario> parse_text(const std::string &file, std::string_view text, std::string &error) {
+}  // namespace
+
+std::optional<Scenario> parse_scenario_text(const std::string &file, std::string_view text, std::string &error) {
     Scenario sc;
     sc.file = file;
     sc.folder = std::filesystem::path(file).parent_path();
@@ -477,12 +479,10 @@ std::optional<Scenario> parse_text(const std::string &file, std::string_view tex
     return sc;
 }
 
-}  // namespace
-
 std::optional<Scenario> parse_scenario(const std::string &file, std::string &error) {
     const auto text = plat::read_regular_file(file, kMaxScenarioBytes, error);
     if (!text) return std::nullopt;
-    return parse_text(file, *text, error);
+    return parse_scenario_text(file, *text, error);
 }
 
 }  // namespace sim

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "scenario.h"
 
@@ -17,5 +18,7 @@ constexpr size_t kMaxScenarioBytes = size_t{1} << 20;
 // read: reason", "FILE: not a regular file", "FILE: too large (limit
 // 1 MiB)").
 std::optional<Scenario> parse_scenario(const std::string &file, std::string &error);
+// The same for a scenario's text, with `file` naming it (and its folder).
+std::optional<Scenario> parse_scenario_text(const std::string &file, std::string_view text, std::string &error);
 
 }  // namespace sim
