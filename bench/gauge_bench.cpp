@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../charge/curve.h"
-#include "driver/headless/session.h"
+#include "harness/session.h"
 #include "res/resources.h"
 
 namespace {

@@ -39,6 +39,7 @@ struct Event {
         ButtonUp,       // window, pos
         Motion,         // window, pos
         KeyDown,        // window (may be 0: the focus is nowhere), key
+        KeyUp,          // as KeyDown
         Expose,         // window, area: pixels lost, repaint with erase
         ScreenChanged,  // size
         Close,          // window, or 0 for every window of the program
@@ -55,7 +56,12 @@ class Driver {
 public:
     virtual ~Driver() = default;
 
+    // The primary monitor's size: the screen the program sees, whose origin
+    // is the origin of every rect the seam passes.
     virtual Size screen_size() = 0;
+    // The monitor that holds `at`, else the one nearest to it, in the same
+    // coordinates; the primary one is Rect::of({0, 0}, screen_size()).
+    virtual Rect monitor_at(Point at) = 0;
 
     // 0 when the display refuses the window.
     virtual NativeId create_window(const NativeWindowDesc &desc) = 0;

@@ -105,7 +105,13 @@ LRESULT CALLBACK box_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         press(window, *run, false);
         return 0;
     case WM_KEYDOWN:
-        if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_SPACE) run->done = true;
+        // Enter and Escape answer at once; Space pushes the button, which
+        // answers when the key comes up, as a click does.
+        if (wParam == VK_RETURN || wParam == VK_ESCAPE) run->done = true;
+        if (wParam == VK_SPACE) press(window, *run, true);
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE && run->pressed) run->done = true;
         return 0;
     case WM_CLOSE:
         run->done = true;

@@ -84,7 +84,7 @@ bool scroll_into_view(MenuLayout &l, int index) {
     return scroll_menu(l, first);
 }
 
-Rect place_menu(Size size, Point at, UINT flags, Size screen) {
+Rect place_menu(Size size, Point at, UINT flags, const Rect &monitor) {
     // Wide enough that a point far off the screen cannot overflow.
     long long left = at.x;
     if (flags & TPM_RIGHTALIGN) left -= size.width;
@@ -93,8 +93,8 @@ Rect place_menu(Size size, Point at, UINT flags, Size screen) {
     if (flags & TPM_BOTTOMALIGN) top -= size.height;
     else if (flags & TPM_VCENTERALIGN) top -= size.height / 2;
 
-    left = std::max(0LL, std::min<long long>(left, screen.width - size.width));
-    top = std::max(0LL, std::min<long long>(top, screen.height - size.height));
+    left = std::max<long long>(monitor.left, std::min<long long>(left, monitor.right - size.width));
+    top = std::max<long long>(monitor.top, std::min<long long>(top, monitor.bottom - size.height));
     return Rect::of({static_cast<int>(left), static_cast<int>(top)}, size);
 }
 

@@ -62,8 +62,8 @@ bool scroll_menu(MenuLayout &l, int first);
 // Scrolls as little as needed to bring `index` into view.
 bool scroll_into_view(MenuLayout &l, int index);
 // Where a menu of `size` opens for a point and TPM_ alignment flags: the
-// aligned rect, then shifted to lie on the screen as far as it fits.
-Rect place_menu(Size size, Point at, UINT flags, Size screen);
+// aligned rect, then shifted to lie on the monitor as far as it fits.
+Rect place_menu(Size size, Point at, UINT flags, const Rect &monitor);
 
 // One tracked menu; it lives on TrackPopupMenuEx's stack.
 struct MenuRun {

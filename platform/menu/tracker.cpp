@@ -26,11 +26,12 @@ BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, 
     Popups *p = popups(ctx);
     if (!p || p->menu) return FALSE;
 
-    const Size screen = ctx.driver().screen_size();
+    // The menu opens on the monitor where it was asked for, and stays on it.
+    const Rect monitor = ctx.driver().monitor_at({x, y});
     MenuRun run;
     run.items = menu->items;
-    run.layout = layout_menu(run.items, p->font, screen);
-    const Rect at = place_menu(run.layout.size, {x, y}, uFlags, screen);
+    run.layout = layout_menu(run.items, p->font, {monitor.width(), monitor.height()});
+    const Rect at = place_menu(run.layout.size, {x, y}, uFlags, monitor);
     HWND window = CreateWindowExW(WS_EX_TOPMOST, kMenuClass, u"", WS_POPUP, at.left, at.top, at.width(), at.height(),
                                   nullptr, nullptr, ctx.module(), &run);
     if (!window) return FALSE;

@@ -84,10 +84,16 @@ void take_event(Context &c, const Event &ev) {
         return;
     }
     case Event::Kind::KeyDown:
+    case Event::Kind::KeyUp: {
         // A window that never takes the focus passes keys on.
         if (!w || (w->ex_style & WS_EX_NOACTIVATE)) w = key_target(c);
-        if (w && key_code(ev.key)) c.queue().post_input(make(w->handle, WM_KEYDOWN, key_code(ev.key), 1, c));
+        if (!w || !key_code(ev.key)) return;
+        // A key going up was down before (bit 30) and is in transition (bit 31).
+        const bool down = ev.kind == Event::Kind::KeyDown;
+        const LPARAM flags = down ? 1 : static_cast<LPARAM>(0xC0000001);
+        c.queue().post_input(make(w->handle, down ? WM_KEYDOWN : WM_KEYUP, key_code(ev.key), flags, c));
         return;
+    }
     case Event::Kind::Expose:
         if (!w) return;
         w->unpresented = w->unpresented.united(ev.area.intersected(w->surface.bounds()));

@@ -7,17 +7,36 @@
 #include <fstream>
 #include <thread>
 
+#include "gauge_fixture.h"
 #include "gdi/png.h"
 
 namespace desktop_test {
+
+std::vector<plat::MenuItemView> menu_items_at(plat::Point tap, int width, int height) {
+    gauge_test::Gauge g({{width, height}, true});
+    g.start();
+    g.session.tap(tap);
+    auto menu = plat::open_menu(g.session.context());
+    EXPECT_TRUE(menu);
+    return menu ? menu->items : std::vector<plat::MenuItemView>{};
+}
+
+plat::Point centre_of(const plat::MenuItemView &item) {
+    return {(item.rect.left + item.rect.right) / 2, (item.rect.top + item.rect.bottom) / 2};
+}
 
 void Desktop::SetUp() {
     if (!voltrim_test::Xvfb::installed()) GTEST_SKIP() << "Xvfb is not installed";
     std::string error;
     server_ = voltrim_test::Xvfb::start(std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24", error);
     ASSERT_TRUE(server_) << error;
-    display_ = XOpenDisplay(server_->display().c_str());
-    ASSERT_NE(display_, nullptr);
+    attach(server_->display());
+}
+
+void Desktop::attach(const std::string &display) {
+    display_name_ = display;
+    display_ = XOpenDisplay(display.c_str());
+    ASSERT_NE(display_, nullptr) << display;
     // The programs' windows come and go while the test looks at them: a
     // window gone is an answer, not an error.
     XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
@@ -31,7 +50,7 @@ void Desktop::TearDown() {
 }
 
 std::unique_ptr<Process> Desktop::launch(const std::string &path, std::vector<std::string> env) {
-    env.push_back("DISPLAY=" + server_->display());
+    env.push_back("DISPLAY=" + display_name_);
     env.push_back("VOLTRIM_DRIVER=x11");
     std::string error;
     auto p = Process::start({path}, env, "", "", error);
@@ -156,13 +175,13 @@ void Desktop::pause(double seconds) {
 }
 
 void Desktop::click(int x, int y) {
-    ASSERT_EQ(voltrim_test::run_on_display(server_->display(), {"xdotool", "mousemove", std::to_string(x),
+    ASSERT_EQ(voltrim_test::run_on_display(display_name_, {"xdotool", "mousemove", std::to_string(x),
                                                               std::to_string(y), "click", "1"}),
               0);
 }
 
 void Desktop::key(const std::string &name) {
-    ASSERT_EQ(voltrim_test::run_on_display(server_->display(), {"xdotool", "key", name}), 0);
+    ASSERT_EQ(voltrim_test::run_on_display(display_name_, {"xdotool", "key", name}), 0);
 }
 
 std::string Desktop::save(const std::string &name, const plat::Surface &pixels) {

@@ -12,6 +12,7 @@
 #include "process.h"
 #include "driver/x11/xlib.h"
 #include "gdi/surface.h"
+#include "menu/menu_state.h"
 #include "xvfb.h"
 
 namespace desktop_test {
@@ -24,12 +25,20 @@ struct Geometry {
     friend bool operator==(const Geometry &, const Geometry &) = default;
 };
 
+// Where the tap menu's items lie when it opens at `tap` on a screen of that
+// size: the layer lays it out the same way on every driver, so the virtual
+// device can tell.
+std::vector<plat::MenuItemView> menu_items_at(plat::Point tap, int width, int height);
+plat::Point centre_of(const plat::MenuItemView &item);
+
 class Desktop : public testing::Test {
 protected:
     static constexpr int kWidth = 640, kHeight = 480;
 
     void SetUp() override;
     void TearDown() override;
+    // Looks at and acts on that display from now on (SetUp attaches its Xvfb).
+    void attach(const std::string &display);
 
     // Starts a program on this display; `env` adds NAME=VALUE settings.
     std::unique_ptr<voltrim_test::Process> launch(const std::string &path, std::vector<std::string> env = {});
@@ -64,6 +73,7 @@ protected:
     std::string save(const std::string &name, const plat::Surface &pixels);
 
     std::unique_ptr<voltrim_test::Xvfb> server_;
+    std::string display_name_;
     Display *display_ = nullptr;
     std::string dir_;
 };

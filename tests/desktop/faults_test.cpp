@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "gauge_fixture.h"
+#include "menu/menu_state.h"
 #include "menu_fixture.h"
 
 using namespace desktop_test;

@@ -3,25 +3,8 @@
 #pragma once
 
 #include "desktop_fixture.h"
-#include "gauge_fixture.h"
-#include "menu/menu_state.h"
 
 namespace desktop_test {
-
-// Where the menu's items lie when it opens at `tap`: the layer lays it out
-// the same way on every driver, so the virtual device can tell.
-inline std::vector<plat::MenuItemView> menu_items_at(plat::Point tap, int width, int height) {
-    gauge_test::Gauge g({{width, height}, true});
-    g.start();
-    g.session.tap(tap);
-    auto menu = plat::open_menu(g.session.context());
-    EXPECT_TRUE(menu);
-    return menu ? menu->items : std::vector<plat::MenuItemView>{};
-}
-
-inline plat::Point centre_of(const plat::MenuItemView &item) {
-    return {(item.rect.left + item.rect.right) / 2, (item.rect.top + item.rect.bottom) / 2};
-}
 
 class DesktopMenu : public Desktop {
 protected:

@@ -141,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                 }, true},
         Closing{"enter", [](Probe &r, const plat::BoxView &) { r.session.press(K::Enter); }, true},
         Closing{"escape", [](Probe &r, const plat::BoxView &) { r.session.press(K::Escape); }, true},
+        Closing{"space", [](Probe &r, const plat::BoxView &) { r.session.press(K::Space); }, true},
         Closing{"system_close_of_the_box", [](Probe &r, const plat::BoxView &b) {
                     r.session.with_program([&] { return PostMessageW(b.window, WM_CLOSE, 0, 0); });
                     r.session.settle();
@@ -172,6 +173,23 @@ TEST(Box, ButtonLooksPressedWhileHeld) {
     EXPECT_EQ(up, plat::look::kButtonLight);
     EXPECT_EQ(down, plat::look::kButtonShadow);
     r.session.device().press_at(centre(b->ok), false);
+    r.session.settle();
+    EXPECT_EQ(results, std::vector<int>{IDOK});
+}
+
+// As on the device: Space pushes the button, and the box answers when the
+// key comes up.
+TEST(Box, SpacePushesTheButtonAndAnswersOnRelease) {
+    Probe r;
+    r.open_box();
+    auto b = r.box_view();
+    ASSERT_TRUE(b);
+    r.session.device().key_event(K::Space, true);
+    r.session.settle();
+    EXPECT_EQ(r.session.device().screenshot().at(b->ok.left + 1, b->ok.top + 1), plat::look::kButtonShadow);
+    EXPECT_TRUE(results.empty());
+    EXPECT_TRUE(r.box_view());
+    r.session.device().key_event(K::Space, false);
     r.session.settle();
     EXPECT_EQ(results, std::vector<int>{IDOK});
 }

@@ -10,7 +10,7 @@
 
 #include <windows.h>
 
-#include "driver/headless/session.h"
+#include "harness/session.h"
 #include "menu/menu_state.h"
 
 namespace popup_probe {

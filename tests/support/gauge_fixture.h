@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "driver/headless/session.h"
+#include "harness/session.h"
 #include "gauge_view.h"
 
 namespace gauge_test {

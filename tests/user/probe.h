@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "driver/headless/session.h"
+#include "harness/session.h"
 
 namespace probe {
 

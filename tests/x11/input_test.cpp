@@ -120,13 +120,38 @@ void PrintTo(const KeyCase &c, std::ostream *os) { *os << c.keysym; }
 
 class KeyOnWindow : public InputTest, public ::testing::WithParamInterface<KeyCase> {};
 
-TEST_P(KeyOnWindow, GivesKeyDownForTheWindowUnderThePointer) {
+TEST_P(KeyOnWindow, GivesKeyDownThenKeyUpForTheWindowUnderThePointer) {
     NativeId id = shown_window({100, 80, 180, 160});
     ASSERT_EQ(xdotool({"mousemove", "120", "100", "key", GetParam().keysym}), 0);
-    auto e = wait_for(Event::Kind::KeyDown);
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->window, id);
-    EXPECT_EQ(e->key, GetParam().key);
+    for (Event::Kind kind : {Event::Kind::KeyDown, Event::Kind::KeyUp}) {
+        auto e = wait_for(kind);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->window, id);
+        EXPECT_EQ(e->key, GetParam().key);
+    }
+}
+
+// A box: while it is shown no other program gets a key, wherever the focus
+// is; then the focus goes back to the program that had it.
+TEST_F(InputTest, AWindowThatTakesTheFocusHoldsTheKeyboardUntilItGoes) {
+    Window typing = peer_window({300, 300, 400, 400}, "Terminal", "terminal");
+    XSetInputFocus(peer_, typing, RevertToParent, CurrentTime);
+    XSync(peer_, False);
+    NativeId box = driver_->create_window({u"VoltrimTest", u"box", {100, 80, 180, 160}, true, true});
+    driver_->show_window(box, true);
+    sync_driver();
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(peer_, &focus, &revert);
+    EXPECT_EQ(focus, static_cast<Window>(box));
+    EXPECT_EQ(XGrabKeyboard(peer_, typing, False, GrabModeAsync, GrabModeAsync, CurrentTime), AlreadyGrabbed);
+
+    driver_->destroy_window(box);
+    sync_driver();
+    XGetInputFocus(peer_, &focus, &revert);
+    EXPECT_EQ(focus, typing);
+    EXPECT_EQ(XGrabKeyboard(peer_, typing, False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+    XUngrabKeyboard(peer_, CurrentTime);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyOnWindow,

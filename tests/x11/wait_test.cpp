@@ -70,7 +70,25 @@ TEST_F(WaitTest, ASignalWakesAWaitInProgress) {
 
 // Xvfb cannot resize its screen, so the root's ConfigureNotify that a
 // resize brings is sent by hand.
-TEST_F(WaitTest, ARootResizeIsAScreenChange) {
+// Without RandR the screen is the whole root window, and a change of its
+// size is a change of the screen. (With RandR the monitors say; the
+// desktop tests change them on Xorg's dummy server.)
+class WithoutRandR : public X11Test {
+protected:
+    void SetUp() override {
+        if (!Xvfb::installed()) GTEST_SKIP() << "Xvfb is not installed";
+        std::string error;
+        server_without_ = Xvfb::start("640x480x24", error, {"-extension", "RANDR"});
+        ASSERT_TRUE(server_without_) << error;
+        driver_ = plat::make_x11_driver(server_without_->display(), error);
+        ASSERT_TRUE(driver_) << error;
+        peer_ = XOpenDisplay(server_without_->display().c_str());
+        ASSERT_NE(peer_, nullptr);
+    }
+    std::unique_ptr<Xvfb> server_without_;
+};
+
+TEST_F(WithoutRandR, ARootResizeIsAScreenChange) {
     EXPECT_EQ(driver_->screen_size(), (plat::Size{640, 480}));
     XEvent event{};
     event.xconfigure.type = ConfigureNotify;

@@ -11,7 +11,7 @@
 
 #include "battery_feed.h"
 #include "contact_sheet.h"
-#include "driver/headless/session.h"
+#include "harness/session.h"
 #include "event_log.h"
 #include "gauge_view.h"
 #include "chart.h"

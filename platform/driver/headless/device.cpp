@@ -241,13 +241,18 @@ bool Device::press_at(Point screen, bool down) {
 bool Device::tap(Point screen) { return press_at(screen, true) && press_at(screen, false); }
 
 void Device::press_key(Key key) {
+    key_event(key, true);
+    key_event(key, false);
+}
+
+void Device::key_event(Key key, bool down) {
     HeadlessDriver *to = grab_owner_;
     if (!to)
         for (auto it = stack_.rbegin(); it != stack_.rend() && !to; ++it)
             if ((*it)->visible && (*it)->owner) to = (*it)->owner;
     if (!to) return;
     Event ev;
-    ev.kind = Event::Kind::KeyDown;
+    ev.kind = down ? Event::Kind::KeyDown : Event::Kind::KeyUp;
     ev.window = grab_owner_ ? grab_window_ : 0;
     ev.key = key;
     to->push(ev);

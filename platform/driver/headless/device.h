@@ -79,7 +79,9 @@ public:
     // window that grabbed the pointer. False when it reached no program.
     bool tap(Point screen);
     bool press_at(Point screen, bool down);
+    // A key goes down and up, to the grab's window or the program shown last.
     void press_key(Key key);
+    void key_event(Key key, bool down);
 
     // The screen as a person sees it (the shell's indicator shows the
     // battery as it reads now).

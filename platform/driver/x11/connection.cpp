@@ -1,5 +1,7 @@
 #include "connection.h"
 
+#include <X11/XKBlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -76,6 +78,9 @@ std::unique_ptr<Connection> Connection::open(const std::string &display_name, st
         return nullptr;
     }
     std::unique_ptr<Connection> connection(new Connection(display, name));
+    // A held key repeats as presses alone, so a release means the key came
+    // up: a box's button pushed with Space answers only then.
+    XkbSetDetectableAutoRepeat(display, True, nullptr);
 
     Visual *visual = DefaultVisual(display, connection->screen_);
     int depth = connection->depth_;

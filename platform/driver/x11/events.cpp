@@ -119,19 +119,21 @@ void X11Driver::translate(const XEvent &event) {
         out.kind = Event::Kind::Motion;
         break;
     case KeyPress:
+    case KeyRelease:
         out.key = key_of(event.xkey);
         if (out.key == Key::None) return;
-        out.kind = Event::Kind::KeyDown;
+        out.kind = event.type == KeyPress ? Event::Kind::KeyDown : Event::Kind::KeyUp;
         out.window = key_target(w);
         break;
     default:
         if (event.type == ConfigureNotify && event.xconfigure.window == connection_->root()) {
-            Size size{event.xconfigure.width, event.xconfigure.height};
-            if (size == screen_) return;
-            screen_ = size;
-            out.kind = Event::Kind::ScreenChanged;
-            out.size = size;
-            break;
+            root_size_ = {event.xconfigure.width, event.xconfigure.height};
+            follow_monitors();
+            return;
+        }
+        if (monitors_.changed_by(event)) {
+            follow_monitors();
+            return;
         }
         // SubstructureNotify events name the child in a field of their own.
         if (is_restack(event.type)) {

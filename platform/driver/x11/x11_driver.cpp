@@ -28,20 +28,12 @@ namespace plat::x11 {
 
 namespace {
 
-constexpr long kWindowEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | KeyPressMask;
+constexpr long kWindowEvents =
+    ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | KeyPressMask | KeyReleaseMask;
 constexpr long kRootEvents = SubstructureNotifyMask | StructureNotifyMask;
 
 // X refuses windows without area; the layer may ask for one while it sizes.
 unsigned int side(int length) { return static_cast<unsigned int>(std::max(1, length)); }
-
-const char *grab_failure(int status) {
-    switch (status) {
-    case AlreadyGrabbed: return "another client holds it";
-    case GrabNotViewable: return "the window is not viewable";
-    case GrabFrozen: return "another client froze it";
-    default: return "the server refused";
-    }
-}
 
 void set_string_property(Display *display, Window w, Atom property, Atom type, const std::string &value) {
     XChangeProperty(display, w, property, type, 8, PropModeReplace,
@@ -52,10 +44,12 @@ void set_string_property(Display *display, Window w, Atom property, Atom type, c
 
 X11Driver::X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals)
     : connection_(std::move(connection)), signals_(std::move(signals)),
-      claims_(connection_->display(), connection_->root()) {
+      claims_(connection_->display(), connection_->root()),
+      monitors_(connection_->display(), connection_->root()) {
     Display *d = display();
     XSelectInput(d, connection_->root(), kRootEvents);
-    screen_ = {DisplayWidth(d, connection_->screen()), DisplayHeight(d, connection_->screen())};
+    root_size_ = {DisplayWidth(d, connection_->screen()), DisplayHeight(d, connection_->screen())};
+    monitors_.update(d, connection_->root(), root_size_);
     gc_ = XCreateGC(d, connection_->root(), 0, nullptr);
     // From here on no change of the screen or the stack goes unseen.
     XSync(d, False);
@@ -64,6 +58,7 @@ X11Driver::X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<Sig
 X11Driver::~X11Driver() {
     Display *d = display();
     if (grab_) release_pointer();
+    while (!focus_.empty()) leave_keyboard(focus_.back());
     for (auto &[xid, w] : windows_) XDestroyWindow(d, xid);
     windows_.clear();
     XFreeGC(d, gc_);
@@ -79,7 +74,7 @@ NativeId X11Driver::create_window(const NativeWindowDesc &desc) {
     // A second copy of a program fails here, before it touches anything.
     if (!claims_.acquire(desc.class_name)) return 0;
     Display *d = display();
-    const Rect &r = desc.rect;
+    const Rect r = on_root(desc.rect);
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.background_pixmap = kNone;  // the layer paints every exposed pixel; no flash of a background
@@ -118,6 +113,7 @@ void X11Driver::destroy_window(NativeId id) {
     NativeWindow *w = find(id);
     if (!w) return;
     if (grab_ == w->xid) release_pointer();
+    leave_keyboard(w->xid);
     std::erase(band_, w->xid);
     XDestroyWindow(display(), w->xid);
     claims_.release(w->class_name);
@@ -130,12 +126,12 @@ void X11Driver::show_window(NativeId id, bool visible) {
     if (!w || w->visible == visible) return;
     w->visible = visible;
     if (!visible) {
+        leave_keyboard(w->xid);
         XUnmapWindow(display(), w->xid);
         return;
     }
     XMapWindow(display(), w->xid);
-    // Override-redirect windows get no focus from a window manager.
-    if (w->takes_focus) XSetInputFocus(display(), w->xid, RevertToPointerRoot, CurrentTime);
+    if (w->takes_focus) take_keyboard(*w);
     // Others may have stacked above the band while this one was hidden.
     if (w->topmost && band_cover()) raise_band();
     // A grab asked for while hidden: X grants it only on a viewable window.
@@ -145,8 +141,8 @@ void X11Driver::show_window(NativeId id, bool visible) {
 void X11Driver::move_window(NativeId id, const Rect &rect) {
     NativeWindow *w = find(id);
     if (!w) return;
-    w->rect = rect;
-    XMoveResizeWindow(display(), w->xid, rect.left, rect.top, side(rect.width()), side(rect.height()));
+    w->rect = on_root(rect);
+    XMoveResizeWindow(display(), w->xid, w->rect.left, w->rect.top, side(rect.width()), side(rect.height()));
 }
 
 void X11Driver::present(NativeId id, const Surface &pixels, const Rect &dirty) {
@@ -197,30 +193,6 @@ void X11Driver::present(NativeId id, const Surface &pixels, const Rect &dirty) {
     XPutImage(display(), w->xid, gc_, &image, area.left, area.top, area.left, area.top,
               static_cast<unsigned int>(area.width()), static_cast<unsigned int>(area.height()));
     image.data = nullptr;
-}
-
-void X11Driver::grab_pointer(NativeId id) {
-    NativeWindow *w = find(id);
-    if (!w) return;
-    grab_ = w->xid;
-    if (!w->visible) return;  // granted when it is shown
-    Display *d = display();
-    constexpr unsigned int kGrabEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-    int pointer = XGrabPointer(d, w->xid, True, kGrabEvents, GrabModeAsync, GrabModeAsync, kNone, kNone, CurrentTime);
-    int keyboard = XGrabKeyboard(d, w->xid, True, GrabModeAsync, GrabModeAsync, CurrentTime);
-    for (auto [what, status] : {std::pair{"pointer", pointer}, std::pair{"keyboard", keyboard}}) {
-        if (status == GrabSuccess) continue;
-        std::fprintf(stderr, "voltrim: display '%s': cannot grab the %s for window 0x%lx: %s; taps and keys "
-                     "outside it are lost\n", connection_->name().c_str(), what, w->xid, grab_failure(status));
-    }
-}
-
-void X11Driver::release_pointer() {
-    if (!grab_) return;
-    grab_ = 0;
-    XUngrabPointer(display(), CurrentTime);
-    XUngrabKeyboard(display(), CurrentTime);
-    XFlush(display());
 }
 
 Millis X11Driver::now() {

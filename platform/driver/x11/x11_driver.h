@@ -13,10 +13,15 @@
 //  [x] Other programs' top-level windows found by WM_CLASS and name, also
 //      inside a window manager's frame; shown, hidden, raised, lowered.
 //  [x] Expose, button 1, motion, the keys Enter, Escape, Up, Down and Space;
-//      a pointer and keyboard grab for modal menus; screen size changes.
+//      a pointer and keyboard grab for modal menus; the focus and a keyboard
+//      grab for windows that take the focus (boxes) while they are shown,
+//      then the focus back where it was.
+//  [x] The screen is the primary RandR 1.5 monitor (else the whole screen),
+//      with the layer's origin at its top-left corner; monitor changes and
+//      screen size changes.
 //  [x] SIGTERM, SIGINT and SIGHUP as a Close event for every window.
 //  [x] A lost display connection ends the process with a message (code 1).
-//  [ ] Other mouse buttons, text input, multiple screens, other visuals.
+//  [ ] Other mouse buttons, text input, multiple X screens, other visuals.
 #pragma once
 
 #include <memory>

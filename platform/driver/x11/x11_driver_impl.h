@@ -1,5 +1,6 @@
 // The X11 driver's state and the seam it implements; its parts live in
-// x11_driver.cpp (windows, pixels), stacking.cpp, foreign.cpp and events.cpp.
+// x11_driver.cpp (windows, pixels), stacking.cpp, foreign.cpp, events.cpp,
+// focus.cpp (keyboard and grabs) and screen.cpp (monitors).
 #pragma once
 
 #include <deque>
@@ -9,13 +10,14 @@
 #include "class_claim.h"
 #include "connection.h"
 #include "driver/driver.h"
+#include "monitors.h"
 #include "signal_pipe.h"
 
 namespace plat::x11 {
 
 struct NativeWindow {
     Window xid = 0;
-    Rect rect;
+    Rect rect;  // root coordinates
     bool visible = false;
     bool topmost = false;
     bool takes_focus = false;
@@ -31,7 +33,8 @@ public:
     X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals);
     ~X11Driver() override;
 
-    Size screen_size() override { return screen_; }
+    Size screen_size() override { return monitors_.primary_size(); }
+    Rect monitor_at(Point at) override { return monitors_.at(at); }
 
     NativeId create_window(const NativeWindowDesc &desc) override;
     void destroy_window(NativeId id) override;
@@ -63,6 +66,15 @@ private:
     void raise_band();
     void keep_band_on_top();
 
+    // focus.cpp
+    void take_keyboard(NativeWindow &w);
+    void leave_keyboard(Window xid);
+    void grab_keyboard(Window xid, bool owner_events);
+
+    // screen.cpp
+    Rect on_root(const Rect &layer) const;
+    void follow_monitors();
+
     // events.cpp
     void read_x_events();
     void translate(const XEvent &event);
@@ -76,7 +88,12 @@ private:
     std::map<Window, NativeWindow> windows_;
     std::vector<Window> band_;  // our top-most windows, lowest first
     Window grab_ = 0;
-    Size screen_;
+    // Shown windows that take the keyboard, oldest first, and where the
+    // focus was before the first of them.
+    std::vector<Window> focus_;
+    Window focus_before_ = 0;
+    Size root_size_;
+    Monitors monitors_;
     std::deque<Event> pending_;
     bool others_restacked_ = false;
     static constexpr int kMaxCoverStreak = 4;

@@ -1,77 +1,32 @@
 #include "xvfb.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
-#include <cstring>
-#include <thread>
-
 #include "process.h"
+#include "x_server.h"
 
 namespace voltrim_test {
 
 bool Xvfb::installed() { return on_path("Xvfb"); }
 
-std::unique_ptr<Xvfb> Xvfb::start(const std::string &screen, std::string &error) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        error = std::string("pipe: ") + std::strerror(errno);
-        return nullptr;
-    }
-    const std::string fd = std::to_string(fds[1]);
-    const pid_t pid = fork();
-    if (pid < 0) {
-        error = std::string("fork: ") + std::strerror(errno);
-        return nullptr;
-    }
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        close(fds[0]);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        // The server picks a free number and writes it to the pipe once it
-        // takes connections, so tests side by side never meet. -noreset:
-        // without it the server restarts when its last client leaves, and
-        // refuses the next one for a moment.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               "-noreset", static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    while (number.find('\n') == std::string::npos && poll(&p, 1, 20000) > 0) {
-        char buf[16];
-        const ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n <= 0) break;
-        number.append(buf, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    if (number.find('\n') == std::string::npos) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+std::unique_ptr<Xvfb> Xvfb::start(const std::string &screen, std::string &error,
+                                   const std::vector<std::string> &options) {
+    // -noreset: without it the server restarts when its last client leaves,
+    // and refuses the next one for a moment.
+    std::vector<std::string> argv{"Xvfb", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    auto started = start_x_server(argv, error);
+    if (!started) {
         error = "Xvfb with screen " + screen + " did not come up";
         return nullptr;
     }
-    return std::unique_ptr<Xvfb>(new Xvfb(pid, ":" + number.substr(0, number.find('\n'))));
+    return std::unique_ptr<Xvfb>(new Xvfb(started->pid, started->display));
 }
 
 Xvfb::~Xvfb() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    for (int tries = 0; tries < 100; ++tries) {
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+    if (pid_ > 0) stop_x_server(pid_);
 }
 
 void Xvfb::kill_now() {

@@ -13,9 +13,10 @@ namespace voltrim_test {
 class Xvfb {
 public:
     static bool installed();
-    // `screen` as Xvfb takes it: "640x480x24". Nothing, with `error` set,
-    // when no server came up.
-    static std::unique_ptr<Xvfb> start(const std::string &screen, std::string &error);
+    // `screen` as Xvfb takes it: "640x480x24"; `options` go on its command
+    // line. Nothing, with `error` set, when no server came up.
+    static std::unique_ptr<Xvfb> start(const std::string &screen, std::string &error,
+                                       const std::vector<std::string> &options = {});
     ~Xvfb();
     Xvfb(const Xvfb &) = delete;
     Xvfb &operator=(const Xvfb &) = delete;

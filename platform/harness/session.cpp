@@ -1,4 +1,4 @@
-#include "driver/headless/session.h"
+#include "harness/session.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,0 +1,41 @@
+// The screen the program sees on X: the primary monitor. RandR 1.5 names the
+// monitors; without it, or when it names none, the whole screen is the one
+// monitor. The layer's coordinates have their origin at the primary
+// monitor's top-left corner, so a program that places itself from the
+// screen metrics lands on that monitor wherever it lies on the root window.
+#pragma once
+
+#include <vector>
+
+#include "core/geometry.h"
+#include "xlib.h"
+
+namespace plat::x11 {
+
+// Primary first; in root coordinates.
+std::vector<Rect> read_monitors(Display *display, Window root, Size root_size);
+// The one that holds `at`, else the nearest; `monitors` is not empty.
+const Rect &monitor_nearest(const std::vector<Rect> &monitors, Point at);
+
+class Monitors {
+public:
+    // Asks RandR to report changes of the screen and its monitors.
+    Monitors(Display *display, Window root);
+
+    // Reads them again; true when the primary monitor moved or changed size.
+    bool update(Display *display, Window root, Size root_size);
+    // A RandR event that may change the monitors; Xlib's idea of the screen
+    // is brought up to date with it.
+    bool changed_by(const XEvent &event) const;
+
+    Point origin() const { return {root_.front().left, root_.front().top}; }
+    Size primary_size() const { return {root_.front().width(), root_.front().height()}; }
+    // In the layer's coordinates.
+    Rect at(Point layer) const;
+
+private:
+    int event_base_ = -1;  // -1: no RandR 1.5
+    std::vector<Rect> root_{Rect{}};
+};
+
+}  // namespace plat::x11

@@ -1,0 +1,158 @@
+// Keys while the tap menu or a box is open, under a window manager and on a
+// bare server: they reach the box, never the program the user was typing in,
+// and the focus goes back to that program once the box is closed.
+
+#include "desktop_fixture.h"
+
+using namespace desktop_test;
+
+namespace {
+
+// An ordinary program's window that has the focus and notes every key it
+// is sent.
+class KeyRecorder {
+public:
+    explicit KeyRecorder(const std::string &display) : d_(XOpenDisplay(display.c_str())) {
+        if (!d_) return;
+        w_ = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 40, 200, 200, 120, 0, 0, 0x808080);
+        std::string cls = "KeyRecorder";
+        XClassHint hint{cls.data(), cls.data()};
+        XSetClassHint(d_, w_, &hint);
+        XSelectInput(d_, w_, KeyPressMask | KeyReleaseMask);
+        XMapWindow(d_, w_);
+        XSync(d_, False);
+    }
+    ~KeyRecorder() {
+        if (d_) XCloseDisplay(d_);
+    }
+    Window window() const { return w_; }
+    void focus() {
+        XSetInputFocus(d_, w_, RevertToParent, CurrentTime);
+        XSync(d_, False);
+    }
+    // The key presses that came since the last call, by key name.
+    std::string presses() {
+        XSync(d_, False);
+        std::string out;
+        while (XPending(d_) > 0) {
+            XEvent e;
+            XNextEvent(d_, &e);
+            if (e.type != KeyPress) continue;
+            const char *name = XKeysymToString(XLookupKeysym(&e.xkey, 0));
+            out += std::string(out.empty() ? "" : " ") + (name ? name : "?");
+        }
+        return out;
+    }
+
+private:
+    Display *d_;
+    Window w_ = 0;
+};
+
+struct KeyCase {
+    bool window_manager;
+    const char16_t *item;
+    const char *caption;
+    const char *closing_key;
+};
+
+std::ostream &operator<<(std::ostream &out, const KeyCase &c) {
+    return out << (c.window_manager ? "openbox, " : "no window manager, ") << c.caption << ", " << c.closing_key;
+}
+
+class Keyboard : public Desktop, public testing::WithParamInterface<KeyCase> {
+protected:
+    void SetUp() override {
+        Desktop::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (GetParam().window_manager) start_window_manager();
+        if (HasFatalFailure()) return;
+        gauge_ = gauge({"VOLTRIM_POWER_TRACE=" + trace(3987, 0, 1, 315)});
+        ASSERT_TRUE(find("Voltrim"));
+        pause(1.5);  // past the first tick
+        recorder_ = std::make_unique<KeyRecorder>(display_name_);
+        ASSERT_TRUE(recorder_->window());
+        ASSERT_TRUE(eventually([&] { return mapped(recorder_->window()); }));
+        recorder_->focus();
+        ASSERT_TRUE(eventually([&] { return focus() == recorder_->window(); }));
+    }
+
+    void start_window_manager() {
+        if (!voltrim_test::on_path("openbox")) GTEST_SKIP() << "openbox is not installed";
+        std::string error;
+        wm_ = Process::start({"openbox"}, {"DISPLAY=" + display_name_}, dir_ + "/openbox.out", dir_ + "/openbox.err",
+                             error);
+        ASSERT_TRUE(wm_) << error;
+        const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+        ASSERT_TRUE(eventually([&] {
+            Atom type;
+            int format;
+            unsigned long count, after;
+            unsigned char *data = nullptr;
+            XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW, &type, &format,
+                               &count, &after, &data);
+            if (data) XFree(data);
+            return count == 1;
+        })) << "openbox did not take the screen";
+    }
+
+    Window focus() {
+        Window w = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &w, &revert);
+        return w;
+    }
+
+    void keys(const std::vector<std::string> &names) {
+        std::vector<std::string> argv{"xdotool", "key"};
+        argv.insert(argv.end(), names.begin(), names.end());
+        ASSERT_EQ(voltrim_test::run_on_display(display_name_, argv), 0);
+    }
+
+    std::unique_ptr<Process> wm_, gauge_;
+    std::unique_ptr<KeyRecorder> recorder_;
+    const plat::Point tap_{kWidth - 20, 16};
+};
+
+}  // namespace
+
+TEST_P(Keyboard, GoToTheBoxAndNeverToTheFocusedProgram) {
+    const KeyCase &c = GetParam();
+    key("a");
+    ASSERT_TRUE(eventually([&] { return !recorder_->presses().empty(); })) << "the recorder hears nothing at all";
+
+    click(tap_.x, tap_.y);
+    ASSERT_TRUE(find("#32768"));
+    pause(0.3);  // the menu takes the keyboard once it is up
+    keys({"h", "i"});
+    std::vector<plat::MenuItemView> items = menu_items_at(tap_, kWidth, kHeight);
+    const auto item = std::find_if(items.begin(), items.end(), [&](const auto &i) { return i.text == c.item; });
+    ASSERT_NE(item, items.end());
+    click(centre_of(*item).x, centre_of(*item).y);
+    auto box = find_named(c.caption);
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(eventually([&] { return focus() == *box; })) << "the box does not have the focus";
+
+    keys({"h", "e", "l", "l", "o", "Tab", "Up", "Down"});
+    pause(0.5);
+    EXPECT_TRUE(mapped(*box)) << "a key other than Enter, Escape or Space closed the box";
+    key(c.closing_key);
+    EXPECT_TRUE(eventually([&] { return !mapped(*box); })) << c.closing_key << " did not close the box";
+    EXPECT_EQ(recorder_->presses(), "") << "keys reached the focused program while the menu or box was open";
+
+    // The focus is back where the user was typing; the gauge never had it.
+    EXPECT_TRUE(eventually([&] { return focus() == recorder_->window(); }));
+    key("b");
+    EXPECT_TRUE(eventually([&] { return recorder_->presses() == "b"; }));
+    EXPECT_TRUE(gauge_->running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, Keyboard,
+                         testing::Values(KeyCase{true, u"About", "About", "Return"},
+                                         KeyCase{true, u"Status...", "Bttery Status", "Return"},
+                                         KeyCase{true, u"Status...", "Bttery Status", "Escape"},
+                                         KeyCase{true, u"About", "About", "space"},
+                                         KeyCase{false, u"About", "About", "Return"},
+                                         KeyCase{false, u"Status...", "Bttery Status", "Return"},
+                                         KeyCase{false, u"About", "About", "Escape"},
+                                         KeyCase{false, u"Status...", "Bttery Status", "space"}));
