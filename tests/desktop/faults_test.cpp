@@ -1,6 +1,7 @@
 // The gauge on a desktop when things go wrong around it: the X server goes,
-// the screen changes under an open menu, a hand taps too fast or into a
-// box, a signal comes while a menu or box is open, and copies race.
+// a hand taps too fast or into a box, a signal comes while a menu or box is
+// open, and copies race. (A screen change under an open menu needs monitors
+// that change: monitors_test.cpp.)
 
 #include <signal.h>
 
@@ -14,19 +15,6 @@
 using namespace desktop_test;
 
 namespace {
-
-// The screen's size as a resize would announce it; Xvfb cannot resize, so
-// the root's ConfigureNotify is sent by hand.
-void announce_screen(Display *d, int width, int height) {
-    XEvent event{};
-    event.xconfigure.type = ConfigureNotify;
-    event.xconfigure.event = DefaultRootWindow(d);
-    event.xconfigure.window = DefaultRootWindow(d);
-    event.xconfigure.width = width;
-    event.xconfigure.height = height;
-    XSendEvent(d, DefaultRootWindow(d), False, StructureNotifyMask, &event);
-    XSync(d, False);
-}
 
 std::string read_all(const std::string &path) {
     std::ifstream in(path);
@@ -99,19 +87,6 @@ TEST_F(DesktopFaults, TapsWhileABoxIsOpen) {
     click(ok.x, ok.y);
     EXPECT_TRUE(eventually([&] { return !find_named("Bttery Status", 0); }));
     close_popups();
-    still_answers_and_ends_cleanly();
-}
-
-TEST_F(DesktopFaults, ScreenChangesWhileTheMenuIsOpen) {
-    click(tap_.x, tap_.y);
-    ASSERT_TRUE(find("#32768"));
-    announce_screen(display_, 480, 640);
-    // The next tick puts the gauge at the new right edge, menu or not.
-    EXPECT_TRUE(eventually([&] { return geometry(*window_).x == 480 - 50; }, 4));
-    ASSERT_TRUE(gauge_->running());
-    close_popups();
-    announce_screen(display_, kWidth, kHeight);
-    EXPECT_TRUE(eventually([&] { return geometry(*window_).x == kWidth - 50; }, 4));
     still_answers_and_ends_cleanly();
 }
 
