@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -148,4 +149,21 @@ TEST_F(Desktop, OfTwoCopiesStartedAtOnceExactlyOneSurvives) {
         EXPECT_EQ(winner->wait(10s), 0);
         ASSERT_TRUE(eventually([&] { return mapped(*ind); })) << "round " << round;
     }
+}
+
+// The virtual device's screenshot onto a link: refused, the file behind it
+// left as it was, and the program ends with 1 naming the setting.
+TEST_F(Desktop, AFailedScreenshotIsAnErrorExitNamingTheSetting) {
+    const std::string victim = dir_ + "/victim.txt", link = dir_ + "/shot.png";
+    std::ofstream(victim) << "keep me\n";
+    std::filesystem::create_symlink(victim, link);
+    const auto o = voltrim_test::run({VOLTRIM_GAUGE},
+                                     {"VOLTRIM_DRIVER=headless", "VOLTRIM_RUN_FOR=2", "VOLTRIM_SCREENSHOT=" + link,
+                                      "VOLTRIM_POWER_TRACE=" + trace(3850, 0, 1, 250)},
+                                     dir_, 30s);
+    EXPECT_EQ(o.code, 1) << o.err;
+    EXPECT_NE(o.err.find("VOLTRIM_SCREENSHOT: cannot write PNG " + link + ": not a regular file"), std::string::npos)
+        << o.err;
+    EXPECT_EQ(read_all(victim), "keep me\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
 }
