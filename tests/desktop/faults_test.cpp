@@ -72,11 +72,7 @@ TEST_F(DesktopFaults, ManyTapsInQuickSuccession) {
 }
 
 TEST_F(DesktopFaults, TapsWhileABoxIsOpen) {
-    click(tap_.x, tap_.y);
-    ASSERT_TRUE(find("#32768"));
-    tap_item(u"Status...");
-    auto box = find_named("Bttery Status");
-    ASSERT_TRUE(box);
+    ASSERT_TRUE(open_status_box());
     for (int i = 0; i < 5; ++i) {
         click(tap_.x, tap_.y);
         click(100, 300);
@@ -94,11 +90,11 @@ TEST_F(DesktopFaults, TapsWhileABoxIsOpen) {
 class SignalWithPopup : public DesktopFaults, public testing::WithParamInterface<const char *> {};
 
 TEST_P(SignalWithPopup, EndsWithZeroAndBringsTheIndicatorBack) {
-    click(tap_.x, tap_.y);
-    ASSERT_TRUE(find("#32768"));
     if (std::string(GetParam()) == "box") {
-        tap_item(u"Status...");
-        ASSERT_TRUE(find_named("Bttery Status"));
+        ASSERT_TRUE(open_status_box());
+    } else {
+        click(tap_.x, tap_.y);
+        ASSERT_TRUE(find("#32768"));
     }
     gauge_->signal(SIGTERM);
     EXPECT_EQ(gauge_->wait(10s), 0);

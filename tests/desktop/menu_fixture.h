@@ -21,6 +21,14 @@ protected:
         ASSERT_EQ(items_.size(), 4u);
     }
 
+    // Opens the Status box from the menu; the box's window.
+    std::optional<Window> open_status_box() {
+        click(tap_.x, tap_.y);
+        if (!find("#32768")) return std::nullopt;
+        tap_item(u"Status...");
+        return find_named("Bttery Status");
+    }
+
     void tap_item(const char16_t *text) {
         for (const auto &item : items_)
             if (item.text == text) return click(centre_of(item).x, centre_of(item).y);
