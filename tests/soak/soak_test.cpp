@@ -14,7 +14,8 @@
 #include "res/resources.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// AddressSanitizer owns the heap: it tells what is in use.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
