@@ -1,7 +1,8 @@
 # The simulator against hostile files: FIFOs and devices in place of its
 # inputs, inputs without end, and outputs that lead out of its folder or onto
 # something that is not a regular file. Each case must end at once with
-# status 2 and a message naming the file or line, and leave what was there.
+# status 2 and a message naming the file or line (quoting no more than the
+# start of a huge word), and leave what was there.
 #   cmake -DTOOL=... -DOUT=dir -P file_faults.cmake
 cmake_policy(SET CMP0007 NEW)
 file(REMOVE_RECURSE ${OUT})
@@ -16,6 +17,7 @@ file(CREATE_LINK ${OUT}/victim.txt ${OUT}/out/link.png SYMBOLIC)
 file(CREATE_LINK ${OUT}/elsewhere ${OUT}/out/away SYMBOLIC)
 string(REPEAT "# a scenario without end\n" 50000 huge)
 file(WRITE ${OUT}/huge.sim "${huge}")
+string(REPEAT "9" 100000 long_word)
 
 # name | scenario text (empty: the file named in the message's place) | scenario file | message
 set(cases
@@ -29,6 +31,7 @@ set(cases
   "through_a_link|start\nscreenshot away/x.png\n|out.sim|out.sim:2: 'away/x.png' is not inside the output folder"
   "onto_a_link|start\nscreenshot link.png\n|out.sim|out.sim:2: cannot write PNG .*link.png: not a regular file, left as it is"
   "onto_a_fifo|start\nscreenshot pipe.png\n|out.sim|out.sim:2: cannot write PNG .*pipe.png: not a regular file, left as it is"
+  "huge_word|wait ${long_word}s\n|word.sim|word.sim:1: '9999999999999999999999999999999999999999'... \\(100001 characters\\) is not a duration"
   "sheet_onto_a_fifo|start\nsheet sheet-pipe.png every 1s\nwait 3s\n|out.sim|out.sim:2: cannot write PNG .*sheet-pipe.png: not a regular file"
 )
 set(failed "")
