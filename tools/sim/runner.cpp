@@ -266,6 +266,8 @@ void Runner::execute(const Command &c) {
                 std::string items;
                 for (const auto &item : menu->items) {
                     if (item.separator) continue;
+                    if (item.text == wanted && item.rect.empty())
+                        stop("the menu's item \"" + a.text + "\" is scrolled out of view (tap the menu's arrows)");
                     if (item.text == wanted) return tap(centre(item.rect));
                     items += (items.empty() ? "" : ", ") + in_quotes(item.text);
                 }
