@@ -1,5 +1,5 @@
-// Set-up and teardown of the gauge window, in mirror order: the images, the
-// tap menu and the shell's indicator.
+// Set-up and teardown of the gauge window: the images, the tap menu and the
+// shell's indicator, released in the order they were made.
 
 #include "lifecycle.h"
 

@@ -15,6 +15,8 @@ public:
     // A message is about to reach a window procedure through the queue.
     virtual void dispatching(const MSG &msg) { (void)msg; }
     virtual void window_visibility(HWND window, bool visible) { (void)window, (void)visible; }
+    // One of the program's windows has just moved or changed size.
+    virtual void window_moved(HWND window) { (void)window; }
     virtual void menu_opened(const std::vector<std::u16string> &items) { (void)items; }
     virtual void menu_closed(int chosen) { (void)chosen; }
     virtual void box_opened(const std::u16string &caption, const std::u16string &text) { (void)caption, (void)text; }

@@ -112,4 +112,12 @@ size_t wstr_len(const char16_t *text) {
     return std::char_traits<char16_t>::length(text);
 }
 
+bool same_ignoring_case(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    auto up = [](char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; };
+    for (size_t i = 0; i < a.size(); ++i)
+        if (up(a[i]) != up(b[i])) return false;
+    return true;
+}
+
 }  // namespace plat

@@ -22,6 +22,10 @@ char32_t next_code_point(std::u16string_view text, size_t &at);
 // Length of a terminated wide string; a null pointer counts as empty.
 size_t wstr_len(const char16_t *text);
 
+// Names of classes and titles of windows are found whatever their case;
+// this folds ASCII letters, which is all any of them here use.
+bool same_ignoring_case(std::u16string_view a, std::u16string_view b);
+
 constexpr bool is_high_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 constexpr bool is_low_surrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 

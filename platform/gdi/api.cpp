@@ -1,11 +1,11 @@
 // The drawing operations of the API, on the calling thread's context.
 
+#include <algorithm>
+
 #include <windows.h>
 
 #include "core/context.h"
-#include "gdi/dc.h"
 #include "gdi/dib.h"
-#include "gdi/raster.h"
 #include "res/resources.h"
 
 using namespace plat;
@@ -16,20 +16,37 @@ GdiTable &gdi() { return Context::current().gdi(); }
 
 DeviceContext *dc_of(HDC hdc) { return gdi().dc(hdc); }
 
-std::optional<DrawTarget> target_of(HDC hdc) {
-    DeviceContext *dc = dc_of(hdc);
-    if (!dc) return std::nullopt;
-    return draw_target(Context::current(), *dc);
+// One selection fewer; an object deleted while selected goes with its last.
+template <typename Obj>
+void deselect(HGDIOBJ h, Obj *(GdiTable::*lookup)(HGDIOBJ)) {
+    Obj *obj = (gdi().*lookup)(h);
+    if (!obj) return;
+    if (--obj->selections <= 0 && obj->doomed) gdi().remove(h);
+}
+
+void leave_context(HGDIOBJ bitmap, HDC hdc) {
+    Bitmap *b = gdi().bitmap(bitmap);
+    if (!b || b->selected_into != hdc) return;
+    b->selected_into = nullptr;
+    if (b->doomed) gdi().remove(bitmap);
 }
 
 // Selecting swaps the object of its kind and hands back the one it replaced.
 template <typename Obj, typename H>
 HGDIOBJ swap_selection(H &slot, HGDIOBJ next, Obj *obj, Obj *(GdiTable::*lookup)(HGDIOBJ)) {
     HGDIOBJ previous = slot;
-    if (Obj *old = (gdi().*lookup)(previous)) --old->selections;
     ++obj->selections;
     slot = static_cast<H>(next);
+    deselect(previous, lookup);
     return previous;
+}
+
+// Deleting what a context still holds only marks it; it goes when it leaves.
+template <typename Obj>
+BOOL doom_if(Obj *obj, bool in_use) {
+    if (!in_use) return FALSE;
+    obj->doomed = true;
+    return TRUE;
 }
 
 }  // namespace
@@ -65,11 +82,14 @@ BOOL WINAPI DeleteDC(HDC hdc) {
     GdiTable &t = gdi();
     DeviceContext *dc = t.dc(hdc);
     if (!dc) return FALSE;
-    // What was selected is freed from the context, not destroyed.
-    if (Bitmap *b = t.bitmap(dc->bitmap); b && b->selected_into == hdc) b->selected_into = nullptr;
-    if (Brush *b = t.brush(dc->brush)) --b->selections;
-    if (Pen *p = t.pen(dc->pen)) --p->selections;
-    return t.remove(hdc) ? TRUE : FALSE;
+    // What was selected is freed from the context, not destroyed, unless it
+    // was deleted meanwhile.
+    const DeviceContext held = *dc;
+    if (!t.remove(hdc)) return FALSE;
+    leave_context(held.bitmap, hdc);
+    deselect(held.brush, &GdiTable::brush);
+    deselect(held.pen, &GdiTable::pen);
+    return TRUE;
 }
 
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
@@ -86,9 +106,10 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
         // Only memory contexts take bitmaps, and a bitmap sits in one context at a time.
         if (dc->window || (b->selected_into && b->selected_into != hdc)) return nullptr;
         HGDIOBJ previous = dc->bitmap;
-        if (Bitmap *old = t.bitmap(previous)) old->selected_into = nullptr;
+        if (previous == h) return previous;
         if (!t.is_stock(h)) b->selected_into = hdc;
         dc->bitmap = static_cast<HBITMAP>(h);
+        leave_context(previous, hdc);
         return previous;
     }
     default:
@@ -101,13 +122,13 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho) {
     if (t.is_stock(ho)) return TRUE;  // stock objects outlive every program
     switch (t.kind(ho)) {
     case GdiKind::Bitmap:
-        if (t.bitmap(ho)->selected_into) return FALSE;
+        if (doom_if(t.bitmap(ho), t.bitmap(ho)->selected_into != nullptr)) return TRUE;
         break;
     case GdiKind::Brush:
-        if (t.brush(ho)->selections > 0) return FALSE;
+        if (doom_if(t.brush(ho), t.brush(ho)->selections > 0)) return TRUE;
         break;
     case GdiKind::Pen:
-        if (t.pen(ho)->selections > 0) return FALSE;
+        if (doom_if(t.pen(ho), t.pen(ho)->selections > 0)) return TRUE;
         break;
     default:
         return FALSE;  // contexts go through DeleteDC
@@ -116,6 +137,17 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho) {
 }
 
 HGDIOBJ WINAPI GetStockObject(int i) { return gdi().stock(i); }
+
+HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
+    const DeviceContext *dc = dc_of(hdc);
+    if (!dc) return nullptr;
+    switch (type) {
+    case OBJ_PEN: return dc->pen;
+    case OBJ_BRUSH: return dc->brush;
+    case OBJ_BITMAP: return dc->bitmap;
+    default: return nullptr;
+    }
+}
 
 HBITMAP WINAPI LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName) {
     Context &ctx = Context::current();
@@ -144,88 +176,7 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
 }
 
 HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color) {
-    (void)cWidth;  // every pen is one pixel wide here
-    return static_cast<HPEN>(gdi().add(Pen{pixel_from_colorref(color), iStyle == PS_NULL}));
-}
-
-BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
-    if (rop != SRCCOPY || cx <= 0 || cy <= 0) return FALSE;
-    DeviceContext *dc = dc_of(hdc);
-    auto dst = target_of(hdc);
-    auto src = target_of(hdcSrc);
-    if (!dc || !dst || !src) return FALSE;
-    const Rect from = Rect::of({src->origin.x + x1, src->origin.y + y1}, {cx, cy}).intersected(src->clip);
-    const int dx = dst->origin.x + x + (from.left - (src->origin.x + x1));
-    const int dy = dst->origin.y + y + (from.top - (src->origin.y + y1));
-    blit(*dst->surface, {dx, dy}, dst->clip, *src->surface, from, dc->text, dc->background);
-    touched(*dst, Rect::of({dx, dy}, {from.width(), from.height()}));
-    return TRUE;
-}
-
-int WINAPI SetROP2(HDC hdc, int rop2) {
-    DeviceContext *dc = dc_of(hdc);
-    if (!dc || rop2 < R2_BLACK || rop2 > R2_WHITE) return 0;
-    const int previous = dc->rop2;
-    dc->rop2 = rop2;
-    return previous;
-}
-
-int WINAPI GetROP2(HDC hdc) {
-    DeviceContext *dc = dc_of(hdc);
-    return dc ? dc->rop2 : 0;
-}
-
-COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
-    DeviceContext *dc = dc_of(hdc);
-    if (!dc) return CLR_INVALID;
-    const COLORREF previous = colorref_from_pixel(dc->text);
-    dc->text = pixel_from_colorref(color);
-    return previous;
-}
-
-COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) {
-    DeviceContext *dc = dc_of(hdc);
-    if (!dc) return CLR_INVALID;
-    const COLORREF previous = colorref_from_pixel(dc->background);
-    dc->background = pixel_from_colorref(color);
-    return previous;
-}
-
-COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
-    auto t = target_of(hdc);
-    if (!t) return CLR_INVALID;
-    const Point p{t->origin.x + x, t->origin.y + y};
-    if (!t->clip.contains(p)) return CLR_INVALID;
-    return colorref_from_pixel(t->surface->at(p.x, p.y));
-}
-
-// The brush fills left..right-1 by top..bottom-1; the pen, unless null,
-// draws the outermost ring of that area.
-BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
-    DeviceContext *dc = dc_of(hdc);
-    auto t = target_of(hdc);
-    if (!dc || !t) return FALSE;
-    const Rect area = Rect{left, top, right, bottom}.translated(t->origin.x, t->origin.y);
-    if (area.empty()) return TRUE;
-    const Pen *pen = gdi().pen(dc->pen);
-    const Brush *brush = gdi().brush(dc->brush);
-    const bool outline = pen && !pen->hollow;
-    if (brush && !brush->hollow) {
-        const Rect inside = outline ? Rect{area.left + 1, area.top + 1, area.right - 1, area.bottom - 1} : area;
-        fill_rect(*t->surface, inside, t->clip, brush->colour, dc->rop2);
-    }
-    if (outline) frame_rect(*t->surface, area, t->clip, pen->colour, dc->rop2);
-    touched(*t, area);
-    return TRUE;
-}
-
-int WINAPI FillRect(HDC hDC, const RECT *lprc, HBRUSH hbr) {
-    auto t = target_of(hDC);
-    // A small integer names a system colour; only real brushes are ours.
-    const Brush *brush = gdi().brush(hbr);
-    if (!t || !lprc || !brush) return 0;
-    const Rect area = Rect{lprc->left, lprc->top, lprc->right, lprc->bottom}.translated(t->origin.x, t->origin.y);
-    if (!brush->hollow) fill_rect(*t->surface, area, t->clip, brush->colour, R2_COPYPEN);
-    touched(*t, area);
-    return 1;
+    Pen pen{pixel_from_colorref(color), iStyle == PS_NULL};
+    pen.width = std::clamp(cWidth, 1, 1024);  // 0 means the thinnest
+    return static_cast<HPEN>(gdi().add(pen));
 }

@@ -11,9 +11,8 @@ std::optional<DrawTarget> draw_target(Context &ctx, const DeviceContext &dc) {
     Window *w = ctx.windows().find(dc.window);
     if (!w || w->foreign) return std::nullopt;
     const Point o = w->client_origin();
-    Rect clip = w->client_rect();
-    if (!dc.paint_clip.empty()) clip = clip.intersected(dc.paint_clip);
-    return DrawTarget{&w->surface, o, clip.translated(o.x, o.y), w};
+    const Rect clip = w->client_rect().translated(o.x, o.y);
+    return DrawTarget{&w->surface, o, clip, w, dc.paint ? &w->painting : nullptr};
 }
 
 void touched(const DrawTarget &target, const Rect &area) {

@@ -13,7 +13,22 @@ struct DrawTarget {
     Point origin;  // where the context's (0, 0) lies on the surface
     Rect clip;     // surface coordinates
     Window *window = nullptr;
+    const Region *region = nullptr;  // client coordinates: a paint's further clip
 };
+
+// Calls `f` with each rect drawing may touch (surface coordinates): the clip
+// alone, or its parts inside each piece of the region being painted.
+template <typename F>
+void each_clip(const DrawTarget &t, F &&f) {
+    if (!t.region) {
+        f(t.clip);
+        return;
+    }
+    for (const Rect &r : t.region->rects()) {
+        const Rect piece = r.translated(t.origin.x, t.origin.y).intersected(t.clip);
+        if (!piece.empty()) f(piece);
+    }
+}
 
 std::optional<DrawTarget> draw_target(Context &ctx, const DeviceContext &dc);
 

@@ -95,9 +95,10 @@ std::optional<Surface> decode_dib(std::span<const uint8_t> bytes, std::string *w
     if (start > bytes.size() || bytes.size() - start < stride * static_cast<uint64_t>(height))
         return refuse(why, "pixel data truncated");
 
-    bool mono = h.bits == 1;
-    for (Pixel p : palette)
-        if (p != kBlack && p != kWhite) mono = false;
+    // Only black then white reads as the device's own monochrome; any other
+    // two colours, white then black too, stay the colours they name.
+    const bool mono =
+        h.bits == 1 && !palette.empty() && palette[0] == kBlack && (palette.size() < 2 || palette[1] == kWhite);
 
     Surface out(width, height, mono);
     for (int y = 0; y < height; ++y) {

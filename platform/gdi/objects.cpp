@@ -51,8 +51,8 @@ GdiTable::GdiTable() {
     stock_[WHITE_PEN] = insert(Pen{kWhite, false}, GdiKind::Pen, true);
     stock_[BLACK_PEN] = insert(Pen{kBlack, false}, GdiKind::Pen, true);
     stock_[NULL_PEN] = insert(Pen{kBlack, true}, GdiKind::Pen, true);
-    // Every fresh memory context starts with this 1 x 1 monochrome bitmap.
-    default_bitmap_ = static_cast<HBITMAP>(insert(Bitmap{Surface(1, 1, true)}, GdiKind::Bitmap, true));
+    // Every fresh memory context starts with this 1 x 1 monochrome bitmap, black.
+    default_bitmap_ = static_cast<HBITMAP>(insert(Bitmap{Surface(1, 1, true, kBlack)}, GdiKind::Bitmap, true));
 }
 
 HGDIOBJ GdiTable::insert(Object object, GdiKind kind, bool stock) {

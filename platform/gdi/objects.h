@@ -15,21 +15,26 @@ namespace plat {
 
 enum class GdiKind : uint8_t { DC = 1, Bitmap, Brush, Pen };
 
+// An object deleted while selected (`doomed`) goes when it is deselected.
 struct Bitmap {
     Surface surface;
     HDC selected_into = nullptr;
+    bool doomed = false;
 };
 
 struct Brush {
     Pixel colour = kWhite;
     bool hollow = false;
     int selections = 0;
+    bool doomed = false;
 };
 
 struct Pen {
     Pixel colour = kBlack;
     bool hollow = false;
     int selections = 0;
+    bool doomed = false;
+    int width = 1;
 };
 
 struct DeviceContext {
@@ -40,7 +45,7 @@ struct DeviceContext {
     int rop2 = R2_COPYPEN;
     Pixel text = kBlack;
     Pixel background = kWhite;
-    Rect paint_clip;            // client coordinates; empty means the whole client
+    bool paint = false;  // from BeginPaint: drawing stays inside what is being painted
 };
 
 class GdiTable {

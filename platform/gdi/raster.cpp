@@ -47,6 +47,21 @@ Pixel nearest_mono(Pixel colour) {
     return r * 299 + g * 587 + b * 114 >= 127500 ? kWhite : kBlack;
 }
 
+// The classic recursive 8 x 8 threshold map.
+constexpr uint8_t kBayer[8][8] = {
+    {0, 32, 8, 40, 2, 34, 10, 42},    {48, 16, 56, 24, 50, 18, 58, 26}, {12, 44, 4, 36, 14, 46, 6, 38},
+    {60, 28, 52, 20, 62, 30, 54, 22}, {3, 35, 11, 43, 1, 33, 9, 41},    {51, 19, 59, 27, 49, 17, 57, 25},
+    {15, 47, 7, 39, 13, 45, 5, 37},   {63, 31, 55, 23, 61, 29, 53, 21},
+};
+
+Pixel dither_mono(Pixel colour, int x, int y) {
+    const Pixel c = colour & kColourBits;
+    if (c == kBlack || c == kWhite) return c;
+    const uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    const uint32_t whites = (r * 299 + g * 587 + b * 114) / 1000 / 4;  // of 64
+    return kBayer[y & 7][x & 7] >= 64 - whites ? kWhite : kBlack;
+}
+
 Pixel blend(Pixel under, Pixel over, unsigned alpha) {
     const unsigned a = alpha > 255 ? 255 : alpha, rest = 255 - a;
     Pixel out = 0;
@@ -80,6 +95,48 @@ void fill_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, i
             const Pixel m = mix(rop2, pen, row[x]);
             // Both operands black or white give black or white; the snap only
             // guards against a stray value already on the surface.
+            row[x] = mono ? nearest_mono(m) : m;
+        }
+    }
+}
+
+void fill_brush(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, int rop2) {
+    if (!dst.monochrome()) {
+        fill_rect(dst, area, clip, colour, rop2);
+        return;
+    }
+    const Rect r = drawable(dst, area, clip);
+    for (int y = r.top; y < r.bottom; ++y) {
+        Pixel *row = dst.row(y);
+        for (int x = r.left; x < r.right; ++x) row[x] = nearest_mono(mix(rop2, dither_mono(colour, x, y), row[x]));
+    }
+}
+
+Rect inside_stroke(const Rect &area, int width) {
+    const int h = std::max(width, 1) / 2;
+    return {area.left + h + 1, area.top + h + 1, area.right - h - 1, area.bottom - h - 1};
+}
+
+void stroke_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, int rop2, int width) {
+    if (width <= 1) {
+        frame_rect(dst, area, clip, colour, rop2);
+        return;
+    }
+    // The one-pixel outline runs through these inclusive corners.
+    const int h = width / 2;
+    const int l = area.left, t = area.top, r = area.right - 1, b = area.bottom - 1;
+    const Rect hole = inside_stroke(area, width);
+    const Rect span = drawable(dst, {l - h, t - h, r + h + 1, b + h + 1}, clip);
+    const bool mono = dst.monochrome();
+    const Pixel pen = mono ? nearest_mono(colour) : colour & kColourBits;
+    for (int y = span.top; y < span.bottom; ++y) {
+        Pixel *row = dst.row(y);
+        for (int x = span.left; x < span.right; ++x) {
+            if (hole.contains({x, y})) continue;
+            const int dx = x < l ? l - x : x > r ? x - r : 0;
+            const int dy = y < t ? t - y : y > b ? y - b : 0;
+            if (dx && dy && dx * dx + dy * dy > h * h) continue;  // the rounded corner
+            const Pixel m = mix(rop2, pen, row[x]);
             row[x] = mono ? nearest_mono(m) : m;
         }
     }

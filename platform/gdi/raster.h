@@ -16,6 +16,10 @@ Pixel mix(int rop2, Pixel pen, Pixel dst);
 // colour a pen or brush has when it draws on a monochrome surface.
 Pixel nearest_mono(Pixel colour);
 
+// A brush's colour at (x, y) of a monochrome surface: black and white stay
+// as they are, every other colour becomes an 8 x 8 ordered dither of black
+// and white with as many white pixels as its luminance asks.
+Pixel dither_mono(Pixel colour, int x, int y);
 // `over` laid on `under` with `alpha` (0 to 255) as its cover: how text and
 // anti-aliased shapes meet the pixels already there.
 Pixel blend(Pixel under, Pixel over, unsigned alpha);
@@ -25,10 +29,18 @@ Pixel blend(Pixel under, Pixel over, unsigned alpha);
 // to nearest_mono, so the surface stays black and white.
 void fill_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, int rop2);
 
+// What a brush fills: as fill_rect, but dithered on a monochrome surface.
+void fill_brush(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, int rop2);
 // The same for the outermost pixels of `area` only: what a pen one pixel wide
 // draws for Rectangle. Each pixel is mixed once, even where sides meet.
 void frame_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, int rop2);
 
+// The outline of a rectangle drawn with a pen `width` pixels wide: one
+// pixel wide it is frame_rect; wider, the pen is centred on that one-pixel
+// outline, with rounded outer corners. Each pixel is mixed once.
+void stroke_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, int rop2, int width);
+// The part of `area` a brush fills inside the outline of a pen `width` wide.
+Rect inside_stroke(const Rect &area, int width);
 // A one-pixel ring around `area`: `light` along the top and left, `dark`
 // along the bottom and right, as a raised edge or button is drawn.
 void bevel(Surface &dst, const Rect &area, const Rect &clip, Pixel light, Pixel dark);

@@ -113,6 +113,10 @@ LRESULT CALLBACK box_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_KEYUP:
         if (wParam == VK_SPACE && run->pressed) run->done = true;
         return 0;
+    case WM_COMMAND:
+        // What the button sends, as a dialog's OK and Cancel do.
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) run->done = true;
+        return 0;
     case WM_CLOSE:
         run->done = true;
         return 0;

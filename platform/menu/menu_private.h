@@ -67,6 +67,8 @@ Rect place_menu(Size size, Point at, UINT flags, const Rect &monitor);
 
 // One tracked menu; it lives on TrackPopupMenuEx's stack.
 struct MenuRun {
+    HWND owner = nullptr;  // told of the loop, the highlight and the end
+    HMENU menu = nullptr;
     std::vector<MenuItem> items;  // a copy: the program may change its menu meanwhile
     MenuLayout layout;
     int highlighted = -1;
@@ -119,9 +121,10 @@ Popups *popups(Context &ctx);
 Popups *find_popups(Context &ctx);
 
 // Pumps the thread's queue until `done` or the window is gone, keeping the
-// window above the others. A quit ends it early and is posted again for the
-// loop outside; returns false then.
-bool run_modal(HWND window, const bool &done, bool topmost);
+// window above the others. Each time the queue runs dry, the owner (if any)
+// gets WM_ENTERIDLE with `idle_kind` and the window. A quit ends it early
+// and is posted again for the loop outside; returns false then.
+bool run_modal(HWND window, const bool &done, bool topmost, HWND owner, WPARAM idle_kind);
 
 // Signed client coordinates of a mouse message.
 inline Point message_point(LPARAM lParam) {

@@ -38,21 +38,25 @@ int arrow_at(const MenuRun &run, Point p) {
     return 0;
 }
 
-void highlight(HWND window, MenuRun &run, int index) {
+void highlight(HWND window, MenuRun &run, int index, bool by_pointer) {
     if (run.highlighted == index) return;
     run.highlighted = index;
     InvalidateRect(window, nullptr, FALSE);
+    if (index < 0 || !run.owner) return;
+    const UINT flags = MF_HILITE | (by_pointer ? MF_MOUSESELECT : 0);
+    SendMessageW(run.owner, WM_MENUSELECT, MAKEWPARAM(run.items[static_cast<size_t>(index)].id, flags),
+                 reinterpret_cast<LPARAM>(run.menu));
 }
 
 // One item a tap; nothing is highlighted while the menu scrolls.
 void scroll(HWND window, MenuRun &run, int step) {
-    highlight(window, run, -1);
+    highlight(window, run, -1, true);
     if (scroll_menu(run.layout, run.layout.first + step)) InvalidateRect(window, nullptr, FALSE);
 }
 
 // A key that moves the highlight brings its item into view.
 void highlight_by_key(HWND window, MenuRun &run, int index) {
-    highlight(window, run, index);
+    highlight(window, run, index, false);
     if (scroll_into_view(run.layout, index)) InvalidateRect(window, nullptr, FALSE);
 }
 
@@ -133,11 +137,9 @@ LRESULT CALLBACK menu_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             return 0;
         }
         run->pressed = true;
-        highlight(window, *run, item_at(*run, message_point(lParam)));
+        highlight(window, *run, item_at(*run, message_point(lParam)), true);
         return 0;
-    case WM_MOUSEMOVE:
-        highlight(window, *run, item_at(*run, message_point(lParam)));
-        return 0;
+    case WM_MOUSEMOVE: highlight(window, *run, item_at(*run, message_point(lParam)), true); return 0;
     case WM_LBUTTONUP:
         // A tap on an arrow only scrolls; the up of the tap that opened the
         // menu, if it opened on a down, is not a choice.

@@ -1,8 +1,9 @@
 // MessageBoxW: a box of the layer centred on the screen, with one OK button,
 // until it is pressed or Enter or Escape is. There is no pointer grab, so the
-// windows behind it stay tappable, and a box can open inside another. The
-// owner is not disabled. A null caption reads "Error", as on the device; a
-// null text is empty. The only answer is IDOK, also when a quit ends it.
+// windows behind it stay tappable, and a box can open inside another. An
+// owner is disabled while the box is open and hears WM_ENTERIDLE when the
+// queue runs dry. A null caption reads "Error", as on the device; a null
+// text is empty. The only answer is IDOK, also for Escape and a quit.
 
 #include "menu/menu_private.h"
 
@@ -12,7 +13,7 @@ namespace {
 constexpr UINT kIconMask = 0xF0;
 }
 
-int WINAPI MessageBoxW(HWND, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
+int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
     Context &ctx = Context::current();
     Popups *p = popups(ctx);
     if (!p) return 0;
@@ -29,11 +30,16 @@ int WINAPI MessageBoxW(HWND, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
                                   (screen.width - size.width) / 2, (screen.height - size.height) / 2, size.width,
                                   size.height, nullptr, nullptr, ctx.module(), &run);
     if (!window) return 0;
+    // Only an owner this box disabled is enabled again after it.
+    const HWND owner = hWnd && IsWindow(hWnd) ? hWnd : nullptr;
+    const bool disabled_owner = owner && IsWindowEnabled(owner);
+    if (disabled_owner) EnableWindow(owner, FALSE);
     ShowWindow(window, SW_SHOW);
     ctx.observer().box_opened(run.caption, run.text);
 
-    run_modal(window, run.done, topmost);
+    run_modal(window, run.done, topmost, owner, MSGF_DIALOGBOX);
 
+    if (disabled_owner && IsWindow(owner)) EnableWindow(owner, TRUE);
     DestroyWindow(window);
     ctx.observer().box_closed(run.caption);
     return IDOK;

@@ -2,12 +2,18 @@
 // the thread, so the program's ticks and paints go on inside it.
 
 #include "menu/menu_private.h"
+#include "user/user.h"
 
 namespace plat {
 
-bool run_modal(HWND window, const bool &done, bool topmost) {
+bool run_modal(HWND window, const bool &done, bool topmost, HWND owner, WPARAM idle_kind) {
+    Context &ctx = Context::current();
     MSG msg;
     while (!done && IsWindow(window)) {
+        if (owner && !message_waiting(ctx)) {
+            SendMessageW(owner, WM_ENTERIDLE, idle_kind, reinterpret_cast<LPARAM>(window));
+            if (done || !IsWindow(window)) break;
+        }
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0) {
             // The quit belongs to the loop outside: let it see it too.

@@ -1,8 +1,12 @@
 // TrackPopupMenuEx: the menu in a top-most window of the layer, with the
 // pointer grabbed, until a tap, Enter or Escape decides. A bad or empty menu,
-// or a second menu while one is open, fails at once. Without TPM_RETURNCMD
-// the choice goes to the owner as WM_COMMAND and the call answers TRUE,
-// chosen or not, as the device's does.
+// no owner, or a second menu while one is open, fails at once. The owner
+// hears of the loop as on the desktop: WM_ENTERMENULOOP, WM_INITMENU and
+// WM_INITMENUPOPUP before the menu shows, WM_ENTERIDLE whenever the queue
+// runs dry, WM_MENUSELECT for each highlight, and WM_UNINITMENUPOPUP, a
+// closing WM_MENUSELECT and WM_EXITMENULOOP at the end. Without
+// TPM_RETURNCMD the choice goes to the owner as WM_COMMAND and the call
+// answers TRUE, chosen or not, as the device's does.
 
 #include "menu/menu_private.h"
 
@@ -22,27 +26,38 @@ BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, 
     Context &ctx = Context::current();
     const Menu *menu = ctx.menus().find(hMenu);
     if (!menu || menu->items.empty()) return FALSE;
-    if (hwnd && !IsWindow(hwnd)) return FALSE;
+    if (!hwnd || !IsWindow(hwnd)) return FALSE;
     Popups *p = popups(ctx);
     if (!p || p->menu) return FALSE;
 
     // The menu opens on the monitor where it was asked for, and stays on it.
     const Rect monitor = ctx.driver().monitor_at({x, y});
     MenuRun run;
+    run.owner = hwnd;
+    run.menu = hMenu;
     run.items = menu->items;
     run.layout = layout_menu(run.items, p->font, {monitor.width(), monitor.height()});
     const Rect at = place_menu(run.layout.size, {x, y}, uFlags, monitor);
+    SendMessageW(hwnd, WM_ENTERMENULOOP, TRUE, 0);
+    SendMessageW(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(hMenu), 0);
+    SendMessageW(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), MAKELPARAM(0, FALSE));
     HWND window = CreateWindowExW(WS_EX_TOPMOST, kMenuClass, u"", WS_POPUP, at.left, at.top, at.width(), at.height(),
                                   nullptr, nullptr, ctx.module(), &run);
-    if (!window) return FALSE;
+    if (!window) {
+        SendMessageW(hwnd, WM_EXITMENULOOP, TRUE, 0);
+        return FALSE;
+    }
     ShowWindow(window, SW_SHOW);
     if (Window *w = ctx.windows().find(window)) ctx.driver().grab_pointer(w->native);
     ctx.observer().menu_opened(texts_of(run.items));
 
-    run_modal(window, run.done, true);
+    run_modal(window, run.done, true, hwnd, MSGF_MENU);
 
     ctx.driver().release_pointer();
     DestroyWindow(window);
+    SendMessageW(hwnd, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), 0);
+    SendMessageW(hwnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    SendMessageW(hwnd, WM_EXITMENULOOP, TRUE, 0);
     const UINT_PTR chosen = run.chosen;
     ctx.observer().menu_closed(static_cast<int>(chosen));
 

@@ -132,6 +132,24 @@ function(voltrim_write_resources rc out)
   file(REMOVE "${out}.tmp")
 endfunction()
 
+# A static library `target` holding the resources the script `rc` names,
+# rebuilt whenever the script or a file it names changes.
+set(VOLTRIM_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
+function(voltrim_add_resources target rc)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${rc})
+  voltrim_read_rc(${rc} rc_names rc_types rc_files)
+  get_filename_component(stem ${rc} NAME_WE)
+  set(generated ${CMAKE_CURRENT_BINARY_DIR}/${stem}_resources.cpp)
+  add_custom_command(
+    OUTPUT ${generated}
+    COMMAND ${CMAKE_COMMAND} -DRC=${rc} -DOUT=${generated} -P ${VOLTRIM_EMBED_SCRIPT}
+    DEPENDS ${rc} ${rc_files} ${VOLTRIM_EMBED_SCRIPT}
+    COMMENT "Embedding the resources of ${stem}.rc"
+    VERBATIM)
+  add_library(${target} STATIC ${generated})
+  target_link_libraries(${target} PUBLIC voltrim_core)
+endfunction()
+
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   if(NOT DEFINED RC OR NOT DEFINED OUT)
     message(FATAL_ERROR "usage: cmake -DRC=<script.rc> -DOUT=<file.cpp> -P embed.cmake")

@@ -14,17 +14,39 @@ namespace plat {
 void invalidate(Window &w, const Rect &client_area, bool erase) {
     const Rect area = client_area.intersected(w.client_rect());
     if (area.empty()) return;
-    w.update = w.update.united(area);
+    w.update.add(area);
     w.erase = w.erase || erase;
 }
 
-// The classic raised edge: light outside top-left, dark outside bottom-right.
+// The classic raised edge: light outside top-left, dark outside bottom-right;
+// a plain border is one black ring.
 void draw_frame(Window &w) {
-    if (w.edge() == 0) return;
     Surface &s = w.surface;
     const Rect all = s.bounds();
-    bevel(s, all, all, 0xC0C0C0, kBlack);
-    bevel(s, {1, 1, all.right - 1, all.bottom - 1}, all, kWhite, 0x808080);
+    if (w.edge() == 1) {
+        bevel(s, all, all, kBlack, kBlack);
+    } else if (w.edge() == 2) {
+        bevel(s, all, all, 0xC0C0C0, kBlack);
+        bevel(s, {1, 1, all.right - 1, all.bottom - 1}, all, kWhite, 0x808080);
+    } else {
+        return;
+    }
+    w.unpresented = w.unpresented.united(all);
+}
+
+void erase_now(Window &w) {
+    if (!w.visible || !w.erase || w.update.empty()) return;
+    HDC hdc = GetDC(w.handle);
+    DeviceContext *dc = Context::current().gdi().dc(hdc);
+    if (!dc) return;
+    dc->paint = true;
+    w.painting = w.update;
+    if (SendMessageW(w.handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) != 0) w.erase = false;
+    // The procedure may have destroyed the window meanwhile.
+    if (Window *still = Context::current().windows().find(w.handle)) {
+        still->painting.clear();
+        ReleaseDC(still->handle, hdc);
+    }
 }
 
 void present_pending(Context &c) {
@@ -67,27 +89,27 @@ BOOL WINAPI InvalidateRect(HWND hWnd, const RECT *lpRect, BOOL bErase) {
 BOOL WINAPI ValidateRect(HWND hWnd, const RECT *lpRect) {
     Window *w = own_window(hWnd);
     if (!w) return FALSE;
-    // The update region is kept as one rectangle: it goes only when covered.
-    const Rect r = client_or(*w, lpRect);
-    if (r.intersected(w->update) == w->update) {
-        w->update = {};
-        w->erase = false;
-    }
+    w->update.subtract(client_or(*w, lpRect));
+    if (w->update.empty()) w->erase = false;
     return TRUE;
 }
 
+// Takes the whole update region: the context draws only inside it (nothing
+// at all when nothing was invalid), and rcPaint is its bounds.
 HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     Context &c = Context::current();
     Window *w = own_window(hWnd);
     if (!w || !lpPaint) return nullptr;
     *lpPaint = PAINTSTRUCT{};
-    const Rect area = w->update.empty() ? w->client_rect() : w->update;
+    // Swapped, not copied: a paint every second allocates nothing.
+    w->painting.clear();
+    w->painting.swap(w->update);
+    const Rect area = w->painting.bounds();
     const bool erase = w->erase;
-    w->update = {};
     w->erase = false;
 
     HDC hdc = GetDC(hWnd);
-    c.gdi().dc(hdc)->paint_clip = area;
+    c.gdi().dc(hdc)->paint = true;
     lpPaint->hdc = hdc;
     lpPaint->rcPaint = {area.left, area.top, area.right, area.bottom};
     lpPaint->fErase = erase ? (SendMessageW(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) == 0) : FALSE;
@@ -97,6 +119,7 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
 BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT *lpPaint) {
     if (!lpPaint) return FALSE;
     ReleaseDC(hWnd, lpPaint->hdc);
+    if (Window *w = own_window(hWnd)) w->painting.clear();
     return TRUE;
 }
 

@@ -50,7 +50,7 @@ UINT key_code(Key k) {
 Window *key_target(Context &c) {
     Window *best = nullptr;
     c.windows().each([&](Window &w) {
-        if (w.foreign || !w.visible || (w.ex_style & WS_EX_NOACTIVATE)) return;
+        if (w.foreign || !w.visible || w.disabled || (w.ex_style & WS_EX_NOACTIVATE)) return;
         if (!best || w.shown_serial > best->shown_serial) best = &w;
     });
     return best;
@@ -76,17 +76,31 @@ void take_event(Context &c, const Event &ev) {
     case Event::Kind::ButtonDown:
     case Event::Kind::ButtonUp:
     case Event::Kind::Motion: {
-        if (!w) return;
+        // A window a box has disabled takes no taps.
+        if (!w || w->disabled) return;
+        const int kind = static_cast<int>(ev.kind);
+        const Point screen{w->rect.left + ev.pos.x, w->rect.top + ev.pos.y};
+        // A tap on the edge is not the client's: the window hears of it as
+        // non-client. One outside the window comes from a pointer grab and
+        // goes to the client as it is.
+        HWND handle = w->handle;
+        const LRESULT hit = SendMessageW(handle, WM_NCHITTEST, 0, point_lparam(screen));
+        if (!(w = c.windows().find(handle))) return;
+        if (w->rect.contains(screen) && hit != HTCLIENT) {
+            static constexpr UINT nc[] = {WM_NCLBUTTONDOWN, WM_NCLBUTTONUP, WM_NCMOUSEMOVE};
+            c.queue().post_input(make(handle, nc[kind], static_cast<WPARAM>(hit), point_lparam(screen), c));
+            return;
+        }
         static constexpr UINT messages[] = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE};
-        const UINT message = messages[static_cast<int>(ev.kind)];
+        const UINT message = messages[kind];
         const Point client{ev.pos.x - w->client_origin().x, ev.pos.y - w->client_origin().y};
-        c.queue().post_input(make(w->handle, message, message == WM_LBUTTONDOWN ? 1 : 0, point_lparam(client), c));
+        c.queue().post_input(make(handle, message, message == WM_LBUTTONDOWN ? 1 : 0, point_lparam(client), c));
         return;
     }
     case Event::Kind::KeyDown:
     case Event::Kind::KeyUp: {
-        // A window that never takes the focus passes keys on.
-        if (!w || (w->ex_style & WS_EX_NOACTIVATE)) w = key_target(c);
+        // A window that never takes the focus, or that a box disabled, passes keys on.
+        if (!w || w->disabled || (w->ex_style & WS_EX_NOACTIVATE)) w = key_target(c);
         if (!w || !key_code(ev.key)) return;
         // A key going up was down before (bit 30) and is in transition (bit 31).
         const bool down = ev.kind == Event::Kind::KeyDown;
@@ -110,6 +124,16 @@ void take_event(Context &c, const Event &ev) {
         }
         return;
     }
+}
+
+bool message_waiting(Context &c) {
+    Event ev;
+    while (c.driver().wait_event(c.driver().now(), ev)) take_event(c, ev);
+    MessageQueue &q = c.queue();
+    if (!q.posted().empty() || !q.input().empty() || q.quit_pending()) return true;
+    bool paint = false;
+    c.windows().each([&](Window &w) { paint = paint || (!w.foreign && w.visible && !w.update.empty()); });
+    return paint || c.timers().next_deadline() <= c.driver().now();
 }
 
 }  // namespace plat

@@ -19,6 +19,7 @@ public:
 
     std::deque<MSG> &posted() { return posted_; }
     std::deque<MSG> &input() { return input_; }
+    bool quit_pending() const { return quit_; }
     bool take_quit(int &code) {
         if (!quit_) return false;
         quit_ = false;

@@ -11,8 +11,9 @@ void Timers::insert(const Timer &t) {
 }
 
 void Timers::set(HWND window, UINT_PTR id, UINT period_ms, Millis now) {
-    // A zero period would fire without end; the device treats it as 1 ms.
-    const Millis period = std::max<Millis>(1, period_ms);
+    // Nothing fires more often than every 10 ms, as on the desktop; a zero
+    // period would otherwise fire without end.
+    const Millis period = std::max<Millis>(kMinimumPeriod, period_ms);
     kill(window, id);
     insert({window, id, period, now + period});
 }

@@ -13,6 +13,8 @@ namespace plat {
 
 class Timers {
 public:
+    static constexpr Millis kMinimumPeriod = 10;
+
     struct Due {
         HWND window;
         UINT_PTR id;

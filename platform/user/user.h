@@ -5,14 +5,35 @@
 
 namespace plat {
 
+// Placement flags the desktop keeps to itself: WM_WINDOWPOSCHANGED carries
+// them so that DefWindowProcW knows whether WM_MOVE and WM_SIZE follow.
+inline constexpr UINT kSwpNoClientSize = 0x0800;
+inline constexpr UINT kSwpNoClientMove = 0x1000;
+
 // Calls the window's procedure directly, as a sent message does.
 LRESULT send_message(Window &w, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Adds `client_area` (client coordinates) to the window's update region.
 void invalidate(Window &w, const Rect &client_area, bool erase);
 
-// Draws the raised edge, if the window has one, into its pixels.
+// Draws the raised edge or border, if the window has one, into its pixels.
 void draw_frame(Window &w);
+
+// Erases the update region at once when it asks for an erase, as showing
+// or resizing a window does inside the call.
+void erase_now(Window &w);
+
+// The placement machinery behind SetWindowPos, ShowWindow and DestroyWindow:
+// WM_WINDOWPOSCHANGING, the change, the frame and erase, WM_WINDOWPOSCHANGED.
+void place_window(Context &ctx, HWND window, HWND after, int x, int y, int cx, int cy, UINT flags);
+
+// The part of the window a screen point falls on (HTCLIENT, HTBORDER, ...),
+// as DefWindowProcW answers WM_NCHITTEST.
+LRESULT hit_test(const Window &w, Point screen);
+
+// Whether GetMessageW would return at once: something posted, input, a
+// paint, a due timer or the quit. Takes the driver's pending events first.
+bool message_waiting(Context &ctx);
 
 // Hands every changed window's pixels to the driver.
 void present_pending(Context &ctx);
@@ -21,5 +42,7 @@ void present_pending(Context &ctx);
 void take_event(Context &ctx, const Event &ev);
 
 LPARAM point_lparam(Point p);
+// Where the client area's (0, 0) lies on the screen.
+Point screen_client_origin(const Window &w);
 
 }  // namespace plat

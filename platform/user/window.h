@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "core/geometry.h"
+#include "core/region.h"
 #include "driver/driver.h"
 #include "gdi/surface.h"
 
@@ -36,15 +37,17 @@ struct Window {
     bool visible = false;
     bool topmost = false;
     bool destroying = false;
+    bool disabled = false;      // takes no input: a box it owns is open
     uint64_t shown_serial = 0;  // which was shown last: keys go there
 
-    Rect update;  // client coordinates; empty when valid
+    Region update;    // client coordinates; empty when valid
+    Region painting;  // what the BeginPaint under way took from `update`
     bool erase = false;
     Surface surface;  // the whole outer area, edge included
     Rect unpresented;  // outer coordinates of pixels the driver has not seen
 
-    // The raised edge takes 2 px on every side.
-    int edge() const { return (ex_style & WS_EX_WINDOWEDGE) ? 2 : 0; }
+    // The raised edge takes 2 px on every side, a plain border 1 px.
+    int edge() const { return (ex_style & WS_EX_WINDOWEDGE) ? 2 : (style & WS_BORDER) ? 1 : 0; }
     Rect client_rect() const { return {0, 0, rect.width() - 2 * edge(), rect.height() - 2 * edge()}; }
     Point client_origin() const { return {edge(), edge()}; }  // in outer coordinates
 };

@@ -1,5 +1,7 @@
 #include "user/window_table.h"
 
+#include "crt/wstr.h"
+
 namespace plat {
 
 namespace {
@@ -22,14 +24,6 @@ bool split_handle(HWND h, size_t &index, uint32_t &generation) {
     return true;
 }
 
-bool same_name(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto up = [](char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; };
-        if (up(a[i]) != up(b[i])) return false;
-    }
-    return true;
-}
 }  // namespace
 
 ATOM WindowTable::add_class(const WindowClass &cls) {
@@ -43,13 +37,13 @@ ATOM WindowTable::add_class(const WindowClass &cls) {
 // Class names, like window classes on the device, ignore ASCII case.
 const WindowClass *WindowTable::find_class(std::u16string_view name) const {
     for (const auto &c : classes_)
-        if (c && same_name(c->name, name)) return c.get();
+        if (c && same_ignoring_case(c->name, name)) return c.get();
     return nullptr;
 }
 
 bool WindowTable::remove_class(std::u16string_view name) {
     for (auto &c : classes_)
-        if (c && same_name(c->name, name)) {
+        if (c && same_ignoring_case(c->name, name)) {
             for (const Slot &slot : slots_)
                 if (slot.window && slot.window->cls == c.get()) return false;
             c.reset();

@@ -1,10 +1,11 @@
-// Top-level windows: creation, destruction, placement, visibility, lookup
-// and the default window procedure.
+// Top-level windows: creation, destruction, enabling, lookup and the
+// conversions between screen and client coordinates.
 
 #include <algorithm>
 
 #include <windows.h>
 
+#include "crt/wstr.h"
 #include "user/user.h"
 
 using namespace plat;
@@ -13,36 +14,13 @@ namespace {
 
 Context &ctx() { return Context::current(); }
 
-ZPlace placement(HWND after) {
-    if (after == HWND_TOPMOST) return ZPlace::TopMost;
-    if (after == HWND_NOTOPMOST) return ZPlace::NoTopMost;
-    if (after == HWND_BOTTOM) return ZPlace::Bottom;
-    return ZPlace::Top;
-}
-
-bool same_text(const std::u16string &a, LPCWSTR b) { return a == std::u16string_view(b); }
+// Titles, like class names, are found whatever their case.
+bool same_text(const std::u16string &a, LPCWSTR b) { return same_ignoring_case(a, b); }
 
 bool class_matches(const Window &w, LPCWSTR cls) {
     if (!cls) return true;
     const WindowClass *found = Context::current().windows().find_class(cls);
     return found && found == w.cls;
-}
-
-// Shows or hides one of our windows; returns whether it was visible before.
-bool set_visible(Context &c, Window &w, bool visible) {
-    const bool was = w.visible;
-    if (was == visible) return was;
-    w.visible = visible;
-    c.driver().show_window(w.native, visible);
-    if (visible) {
-        // Windows keep no pixels while hidden: showing asks for a full repaint.
-        w.shown_serial = ++c.windows().show_counter;
-        draw_frame(w);
-        w.unpresented = w.surface.bounds();
-        invalidate(w, w.client_rect(), true);
-    }
-    c.observer().window_visibility(w.handle, visible);
-    return was;
 }
 
 }  // namespace
@@ -55,6 +33,10 @@ LRESULT send_message(Window &w, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LPARAM point_lparam(Point p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
+
+Point screen_client_origin(const Window &w) {
+    return {w.rect.left + w.client_origin().x, w.rect.top + w.client_origin().y};
+}
 
 }  // namespace plat
 
@@ -89,12 +71,32 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
 
     CREATESTRUCTW cs{lpParam,      hInstance,    hMenu, hWndParent,          nHeight,    nWidth, y,
                      x,            static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle};
-    if (send_message(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-        DestroyWindow(handle);
+    const LPARAM create = reinterpret_cast<LPARAM>(&cs);
+    // The procedure may destroy the window at any of these steps.
+    auto alive = [&] { return c.windows().find(handle); };
+    // A window refused by its own procedure gets only WM_NCDESTROY: it was
+    // never made, so there is nothing for WM_DESTROY to take apart.
+    auto refuse = [&]() -> HWND {
+        if (Window *still = alive()) {
+            c.timers().kill_all(handle);
+            for (HDC dc : c.gdi().contexts_of(handle)) DeleteDC(dc);
+            send_message(*still, WM_NCDESTROY, 0, 0);
+            c.driver().destroy_window(still->native);
+            c.windows().remove(handle);
+        }
         return nullptr;
+    };
+    if (send_message(w, WM_NCCREATE, 0, create) == 0) return refuse();
+    RECT outer{x, y, x + nWidth, y + nHeight};
+    if (Window *made = alive()) send_message(*made, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&outer));
+    if (!alive() || send_message(*alive(), WM_CREATE, 0, create) == -1) return refuse();
+    if (Window *made = alive()) {
+        const Rect client = made->client_rect();
+        send_message(*made, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.width(), client.height()));
     }
-    if (Window *still = c.windows().find(handle); still && (dwStyle & WS_VISIBLE)) set_visible(c, *still, true);
-    return c.windows().find(handle) ? handle : nullptr;
+    if (Window *made = alive()) send_message(*made, WM_MOVE, 0, point_lparam(screen_client_origin(*made)));
+    if (alive() && (dwStyle & WS_VISIBLE)) ShowWindow(handle, SW_SHOW);
+    return alive() ? handle : nullptr;
 }
 
 BOOL WINAPI DestroyWindow(HWND hWnd) {
@@ -103,7 +105,11 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     if (!w || w->foreign) return FALSE;
     if (w->destroying) return TRUE;
     w->destroying = true;
-    if (w->visible) set_visible(c, *w, false);
+    // Hidden first, with the messages of any hiding.
+    if (w->visible)
+        place_window(c, hWnd, HWND_TOP, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+    if (!(w = c.windows().find(hWnd))) return TRUE;
     send_message(*w, WM_DESTROY, 0, 0);
     c.timers().kill_all(hWnd);
     for (HDC dc : c.gdi().contexts_of(hWnd)) DeleteDC(dc);
@@ -125,56 +131,6 @@ BOOL WINAPI IsWindow(HWND hWnd) {
 BOOL WINAPI IsWindowVisible(HWND hWnd) {
     Window *w = ctx().windows().find(hWnd);
     return (w && !w->foreign && w->visible) ? TRUE : FALSE;
-}
-
-BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
-    Context &c = ctx();
-    Window *w = c.windows().find(hWnd);
-    if (!w) return FALSE;
-    const bool visible = nCmdShow != SW_HIDE;
-    if (w->foreign) {
-        c.driver().show_foreign(w->foreign_id, visible);
-        return TRUE;
-    }
-    return set_visible(c, *w, visible) ? TRUE : FALSE;
-}
-
-BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
-    Context &c = ctx();
-    Window *w = c.windows().find(hWnd);
-    if (!w) return FALSE;
-    const bool restack = !(uFlags & SWP_NOZORDER);
-    const ZPlace place = placement(hWndInsertAfter);
-
-    if (w->foreign) {
-        if (restack) c.driver().restack_foreign(w->foreign_id, place);
-        if (uFlags & SWP_HIDEWINDOW) c.driver().show_foreign(w->foreign_id, false);
-        if (uFlags & SWP_SHOWWINDOW) c.driver().show_foreign(w->foreign_id, true);
-        return TRUE;
-    }
-
-    Rect next = w->rect;
-    if (!(uFlags & SWP_NOMOVE)) next = Rect::of({X, Y}, {next.width(), next.height()});
-    if (!(uFlags & SWP_NOSIZE)) next = Rect::of(next.origin(), {std::clamp(cx, 0, 16384), std::clamp(cy, 0, 16384)});
-    if (next != w->rect) {
-        const bool resized = next.width() != w->rect.width() || next.height() != w->rect.height();
-        w->rect = next;
-        if (resized) {
-            w->surface = Surface(next.width(), next.height());
-            draw_frame(*w);
-            w->unpresented = w->surface.bounds();
-            invalidate(*w, w->client_rect(), true);
-        }
-        c.driver().move_window(w->native, next);
-    }
-    if (restack) {
-        if (place == ZPlace::TopMost) w->topmost = true;
-        if (place == ZPlace::NoTopMost) w->topmost = false;
-        c.driver().restack_window(w->native, place);
-    }
-    if (uFlags & SWP_HIDEWINDOW) set_visible(c, *w, false);
-    if (uFlags & SWP_SHOWWINDOW) set_visible(c, *w, true);
-    return TRUE;
 }
 
 BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
@@ -200,15 +156,30 @@ HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
         if (lpWindowName && !same_text(w->title, lpWindowName)) continue;
         return h;
     }
-    if (!lpClassName) return nullptr;
+    // Other programs' windows: an empty class name asks the driver for any class.
     const std::u16string title = lpWindowName ? lpWindowName : u"";
-    auto id = c.driver().find_foreign(lpClassName, lpWindowName ? &title : nullptr);
+    auto id = c.driver().find_foreign(lpClassName ? lpClassName : u"", lpWindowName ? &title : nullptr);
     if (!id) return nullptr;
     if (Window *known = c.windows().find_foreign(*id)) return known->handle;
     Window &w = c.windows().add();
     w.foreign = true;
     w.foreign_id = *id;
     return w.handle;
+}
+
+BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
+    Window *w = ctx().windows().find(hWnd);
+    if (!w || w->foreign) return FALSE;
+    const bool was_disabled = w->disabled;
+    if (was_disabled == !bEnable) return was_disabled ? TRUE : FALSE;
+    w->disabled = !bEnable;
+    send_message(*w, WM_ENABLE, bEnable ? TRUE : FALSE, 0);
+    return was_disabled ? TRUE : FALSE;
+}
+
+BOOL WINAPI IsWindowEnabled(HWND hWnd) {
+    Window *w = ctx().windows().find(hWnd);
+    return (w && !w->foreign && !w->disabled) ? TRUE : FALSE;
 }
 
 BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
@@ -230,29 +201,4 @@ BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
 LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     Window *w = ctx().windows().find(hWnd);
     return w ? send_message(*w, Msg, wParam, lParam) : 0;
-}
-
-LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    (void)lParam;
-    Window *w = ctx().windows().find(hWnd);
-    if (!w || w->foreign) return 0;
-    switch (Msg) {
-    case WM_ERASEBKGND: {
-        if (!w->cls->background) return 0;
-        const Rect r = w->client_rect();
-        const RECT client{r.left, r.top, r.right, r.bottom};
-        return FillRect(reinterpret_cast<HDC>(wParam), &client, w->cls->background) ? 1 : 0;
-    }
-    case WM_CLOSE:
-        DestroyWindow(hWnd);
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(hWnd, &ps);
-        EndPaint(hWnd, &ps);
-        return 0;
-    }
-    default:
-        return 0;
-    }
 }

@@ -145,6 +145,29 @@ TEST(TapMenu, ATapDismissedWithoutAChoiceChangesNothing) {
     EXPECT_TRUE(g.session.running());
 }
 
+// The raised edge is the window's frame, not its client: a tap there is
+// non-client, as on the desktop, and the gauge ignores it. Its first and
+// last client pixels still open the menu.
+TEST(TapMenu, OnlyATapInsideTheEdgeOpensTheMenu) {
+    struct Tap {
+        int x, y;  // from the gauge's outer top left
+        bool opens;
+    };
+    const Tap taps[] = {{0, 0, false}, {1, 12, false}, {23, 22, false}, {45, 23, false}, {2, 2, true}, {43, 21, true}};
+    for (const Tap &t : taps) {
+        Gauge g;
+        g.battery(3900);
+        g.start();
+        g.wait(1);
+        const Rect r = g.window()->rect;
+        g.session.tap({r.left + t.x, r.top + t.y});
+        EXPECT_EQ(menu_of(g).has_value(), t.opens) << t.x << "," << t.y;
+        EXPECT_EQ(g.log.count(WM_LBUTTONUP), t.opens ? 1 : 0) << t.x << "," << t.y;
+        EXPECT_EQ(g.log.count(WM_NCLBUTTONUP), t.opens ? 0 : 1) << t.x << "," << t.y;
+        if (t.opens) g.session.press(plat::Key::Escape);
+    }
+}
+
 TEST(TapMenu, ExitRestoresTheIndicatorAndEndsWithZero) {
     Gauge g;
     g.battery(3900);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../../charge/curve.h"
+#include "curve_reference.h"
 
 TEST(Curve, EdgesOfEveryBand) {
     struct Case {
@@ -43,26 +44,11 @@ TEST(Curve, MainsCompensationWrapsAroundLikeTheDevice) {
     EXPECT_EQ(MainsCompensated(INT_MIN, 0), INT_MIN);
 }
 
-// The straight lines through the five anchor points, in exact integer arithmetic.
-static int reference(int mv) {
-    struct Anchor {
-        int mv, percent;
-    };
-    const Anchor a[] = {{3150, 0}, {3450, 10}, {3750, 40}, {4050, 70}, {4100, 100}};
-    if (mv <= a[0].mv) return 0;
-    if (mv > a[4].mv) return 100;
-    for (int i = 1; i < 5; ++i)
-        if (mv <= a[i].mv)
-            return a[i - 1].percent +
-                   (mv - a[i - 1].mv) * (a[i].percent - a[i - 1].percent) / (a[i].mv - a[i - 1].mv);
-    return 100;
-}
-
 TEST(Curve, FollowsTheLinesThroughTheAnchorsOverTheWholeRange) {
     int previous = 0;
     for (int mv = 0; mv <= 5000; ++mv) {
         const int p = VolToPer(mv);
-        ASSERT_EQ(p, reference(mv)) << mv << " mV";
+        ASSERT_EQ(p, gauge_test::reference_percent(mv)) << mv << " mV";
         ASSERT_GE(p, previous) << "falls at " << mv << " mV";
         ASSERT_LE(p, 100);
         previous = p;

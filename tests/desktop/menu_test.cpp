@@ -14,6 +14,17 @@ TEST_F(DesktopMenu, OpensAtTheClickWithItsRightEdgeThere) {
     save("desktop-menu", pixels(*menu));
 }
 
+// A click on the raised edge is the frame's, so it opens nothing; one a
+// pixel further in is the client's and opens the menu.
+TEST_F(DesktopMenu, AClickOnTheEdgeOpensNothing) {
+    const Geometry g = geometry(*window_);
+    click(g.x + 1, g.y + g.height / 2);
+    EXPECT_FALSE(find("#32768", 1));
+    EXPECT_TRUE(gauge_->running());
+    click(g.x + 2, g.y + g.height / 2);
+    EXPECT_TRUE(find("#32768"));
+}
+
 TEST_F(DesktopMenu, StatusShowsTheBatteryAndEnterClosesIt) {
     click(tap_.x, tap_.y);
     ASSERT_TRUE(find("#32768"));

@@ -90,7 +90,9 @@ TEST(DecodeDib, LaterHeaderFormsAreReadByTheirSize) {
         }
 }
 
-TEST(DecodeDib, MonochromeOnlyForABlackAndWhitePalette) {
+// As the desktop loads them: black then white is the device's monochrome;
+// white then black names two colours like any other palette.
+TEST(DecodeDib, MonochromeOnlyForABlackThenWhitePalette) {
     struct Case {
         const char *what;
         int bits;
@@ -99,7 +101,7 @@ TEST(DecodeDib, MonochromeOnlyForABlackAndWhitePalette) {
     };
     const Case cases[] = {
         {"black, white", 1, {0x000000, 0xFFFFFF}, true},
-        {"white, black", 1, {0xFFFFFF, 0x000000}, true},
+        {"white, black", 1, {0xFFFFFF, 0x000000}, false},
         {"red, white", 1, {0xFF0000, 0xFFFFFF}, false},
         {"nearly black", 1, {0x010000, 0xFFFFFF}, false},
         {"8 bits of black and white", 8, {0x000000, 0xFFFFFF}, false},

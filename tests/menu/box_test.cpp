@@ -296,6 +296,26 @@ TEST(Box, TheWindowBehindStaysTappableAndCanOpenAMenuOnTop) {
     EXPECT_EQ(results, (std::vector<int>{kAlpha, IDOK}));
 }
 
+// As on the desktop: the owner takes no taps while its box is open, and
+// hears of it with WM_ENABLE both ways.
+TEST(Box, AnOwnedBoxDisablesItsOwnerUntilItCloses) {
+    Probe r;
+    BoxArgs owned;
+    owned.owned = true;
+    r.open_box(owned);
+    ASSERT_TRUE(r.box_view());
+    EXPECT_FALSE(r.session.with_program([] { return IsWindowEnabled(window); }));
+    EXPECT_EQ(r.count(WM_ENABLE, 1), 1);
+    r.session.tap({20, 300});  // on the owner, beside the box
+    EXPECT_EQ(r.count(WM_LBUTTONUP, 1), 0);
+    r.session.press(K::Enter);
+    EXPECT_EQ(results, std::vector<int>{IDOK});
+    EXPECT_TRUE(r.session.with_program([] { return IsWindowEnabled(window); }));
+    EXPECT_EQ(r.count(WM_ENABLE, 1), 2);
+    r.session.tap({20, 300});
+    EXPECT_EQ(r.count(WM_LBUTTONUP, 0), 1);
+}
+
 TEST(Box, ABoxInsideABoxIsTheInnermostUntilItCloses) {
     Probe r;
     r.open_box({u"Outer", u"One"});

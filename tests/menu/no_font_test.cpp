@@ -4,11 +4,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 #include "menu/menu_private.h"
 #include "popup_probe.h"
+#include "scoped_env.h"
 
 using namespace popup_probe;
 
@@ -20,14 +22,17 @@ protected:
         const std::string dir = VOLTRIM_TEST_OUTPUT_DIR;
         const std::string config = dir + "/no-fonts.conf";
         std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
-        setenv("FONTCONFIG_FILE", config.c_str(), 1);
-        setenv("VOLTRIM_FONT", (dir + "/no-such-font.ttf").c_str(), 1);
+        fontconfig_.emplace("FONTCONFIG_FILE", config);
+        font_file_.emplace("VOLTRIM_FONT", dir + "/no-such-font.ttf");
         testing::internal::CaptureStderr();
     }
     void TearDown() override {
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("VOLTRIM_FONT"), std::string::npos) << "the missing font was not told: " << err;
     }
+
+private:
+    std::optional<voltrim_test::ScopedEnv> fontconfig_, font_file_;
 };
 
 TEST_F(NoFont, MenuKeepsItsShapeAndChoosesByTap) {

@@ -33,6 +33,7 @@ struct BoxArgs {
     const WCHAR *text = u"Hello";
     const WCHAR *caption = u"Probe";
     UINT type = MB_ICONINFORMATION | MB_TOPMOST;
+    bool owned = false;  // the probe's window owns the box
 };
 
 inline std::vector<Seen> seen;
@@ -55,9 +56,11 @@ inline int open_menu_at(UINT flags, int x, int y) {
 
 inline LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     switch (m) {
-    case WM_PAINT: case WM_TIMER: case WM_COMMAND: case WM_LBUTTONUP:
-        seen.push_back({m, depth, wp});
-        break;
+    case WM_PAINT:
+    case WM_TIMER:
+    case WM_COMMAND:
+    case WM_LBUTTONUP:
+    case WM_ENABLE: seen.push_back({m, depth, wp}); break;
     }
     switch (m) {
     case WM_PAINT: {
@@ -75,7 +78,7 @@ inline LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         return 0;
     case kOpenBox:
         ++depth;
-        results.push_back(MessageBoxW(nullptr, box.text, box.caption, box.type));
+        results.push_back(MessageBoxW(box.owned ? h : nullptr, box.text, box.caption, box.type));
         --depth;
         return 0;
     case WM_LBUTTONUP:

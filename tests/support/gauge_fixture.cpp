@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../charge/curve.h"
+#include "curve_reference.h"
 #include "gdi/png.h"
 #include "gdi/raster.h"
 #include "res/resources.h"
@@ -56,7 +56,7 @@ plat::Surface Gauge::client() {
 
 uint32_t volts_for(int percent) {
     for (int mv = 3000; mv <= 4200; ++mv)
-        if (VolToPer(mv) == percent) return static_cast<uint32_t>(mv);
+        if (reference_percent(mv) == percent) return static_cast<uint32_t>(mv);
     ADD_FAILURE() << "no voltage reads " << percent << "%";
     return 0;
 }

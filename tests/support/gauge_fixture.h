@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "harness/session.h"
 #include "gauge_view.h"
+#include "harness/session.h"
 
 namespace gauge_test {
 
@@ -31,7 +31,7 @@ public:
     std::vector<Box> boxes;
 };
 
-// A voltage whose charge estimate is `percent`, found through the curve.
+// The lowest voltage whose charge is `percent` on the curve the README draws.
 uint32_t volts_for(int percent);
 
 struct Gauge {

@@ -3,6 +3,8 @@
 // the environment it sets is in force at the font's first use.
 #include "text/font.h"
 
+#include "scoped_env.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +20,7 @@ namespace {
 using plat::Font;
 using plat::kWhite;
 using plat::Surface;
+using voltrim_test::ScopedEnv;
 
 const std::string kOutput = VOLTRIM_TEST_OUTPUT_DIR;
 const std::string kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
@@ -28,34 +31,17 @@ size_t count_of(const std::string &haystack, const std::string &needle) {
     return n;
 }
 
-// Puts the two settings back so cases run together in one process do not
-// leak into each other.
 class FontLookup : public testing::Test {
 protected:
-    void SetUp() override {
-        for (auto &[name, saved] : saved_) {
-            const char *v = std::getenv(name);
-            if (v) saved = v;
-        }
-    }
-    void TearDown() override {
-        for (auto &[name, saved] : saved_) {
-            if (saved) setenv(name, saved->c_str(), 1);
-            else unsetenv(name);
-        }
-    }
     static std::string write_file(const std::string &name, const std::string &text) {
         const std::string path = kOutput + "/" + name;
         std::ofstream(path) << text;
         return path;
     }
-
-private:
-    std::pair<const char *, std::optional<std::string>> saved_[2] = {{"VOLTRIM_FONT", {}}, {"FONTCONFIG_FILE", {}}};
 };
 
 TEST_F(FontLookup, ConstructionLoadsNothing) {
-    setenv("VOLTRIM_FONT", (kOutput + "/no-such-font.ttf").c_str(), 1);
+    const ScopedEnv font_file("VOLTRIM_FONT", kOutput + "/no-such-font.ttf");
     testing::internal::CaptureStderr();
     Font font(12);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the face was looked up at construction";
@@ -67,7 +53,7 @@ TEST_F(FontLookup, ConstructionLoadsNothing) {
 
 TEST_F(FontLookup, OverrideNamesTheFaceToUse) {
     if (access(kMono.c_str(), R_OK) != 0) GTEST_SKIP() << kMono << " is not installed";
-    setenv("VOLTRIM_FONT", kMono.c_str(), 1);
+    const ScopedEnv font_file("VOLTRIM_FONT", kMono);
     testing::internal::CaptureStderr();
     Font font(12);
     EXPECT_GT(font.measure(u"iii"), 0);
@@ -97,7 +83,7 @@ TEST_P(FontBadOverride, FallsBackToTheSystemFaceAndSaysSoOnce) {
     if (b.contents == kFifo) ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     else if (b.contents == kHuge) std::filesystem::resize_file(write_file(b.file, "x"), size_t{65} << 20);
     else if (b.contents) path = write_file(b.file, b.contents);
-    setenv("VOLTRIM_FONT", path.c_str(), 1);
+    const ScopedEnv font_file("VOLTRIM_FONT", path);
     testing::internal::CaptureStderr();
     Font font(12);
     EXPECT_TRUE(font.available());
@@ -124,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
 // keeps running, draws no text and says why, once.
 TEST_F(FontLookup, NoFontAtAllDrawsNothing) {
     const std::string config = write_file("no-fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
-    setenv("FONTCONFIG_FILE", config.c_str(), 1);
-    setenv("VOLTRIM_FONT", (kOutput + "/no-such-font.ttf").c_str(), 1);
+    const ScopedEnv fontconfig("FONTCONFIG_FILE", config);
+    const ScopedEnv font_file("VOLTRIM_FONT", kOutput + "/no-such-font.ttf");
 
     testing::internal::CaptureStderr();
     Font font(12);

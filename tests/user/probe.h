@@ -26,8 +26,11 @@ constexpr UINT kLeaveNest = WM_USER + 1;
 inline bool interesting(UINT m) {
     switch (m) {
     case WM_PAINT: case WM_ERASEBKGND: case WM_TIMER: case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_USER:
-    case WM_KEYDOWN: case WM_CLOSE: case WM_DESTROY:
-        return true;
+    case WM_KEYDOWN:
+    case WM_CLOSE:
+    case WM_DESTROY:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP: return true;
     default:
         return false;
     }

@@ -36,6 +36,35 @@ TEST(Windows, RaisedEdgeLeavesTheClientTwoPixelsIn) {
     });
 }
 
+// A tap on the edge belongs to the frame, not to the client: the window
+// hears WM_NCLBUTTONDOWN and WM_NCLBUTTONUP, and no client coordinates
+// outside its client area.
+TEST(Windows, ATapOnTheRaisedEdgeIsNotTheClients) {
+    struct Tap {
+        plat::Point at;  // in the window, from its outer top left
+        Seq heard;
+    };
+    const Tap taps[] = {
+        {{0, 0}, {{WM_NCLBUTTONDOWN, 0}, {WM_NCLBUTTONUP, 0}}},
+        {{1, 12}, {{WM_NCLBUTTONDOWN, 0}, {WM_NCLBUTTONUP, 0}}},
+        {{45, 23}, {{WM_NCLBUTTONDOWN, 0}, {WM_NCLBUTTONUP, 0}}},
+        {{2, 2}, {{WM_LBUTTONDOWN, 0}, {WM_LBUTTONUP, 0}}},
+        {{43, 21}, {{WM_LBUTTONDOWN, 0}, {WM_LBUTTONUP, 0}}},
+    };
+    for (const Tap &t : taps) {
+        probe::Run r;
+        r.program([] {
+            HWND w = CreateWindowExW(WS_EX_WINDOWEDGE | WS_EX_TOPMOST, u"Probe", u"", WS_POPUP, 100, 50, 46, 24,
+                                     nullptr, nullptr, nullptr, nullptr);
+            return ShowWindow(w, SW_SHOW);
+        });
+        r.session.settle();
+        probe::seen.clear();
+        r.session.tap({100 + t.at.x, 50 + t.at.y});
+        EXPECT_EQ(probe::seen, t.heard) << t.at.x << "," << t.at.y;
+    }
+}
+
 TEST(Windows, TopMostBandStaysAboveLaterWindows) {
     probe::Run r;
     auto &device = r.session.device();
@@ -74,6 +103,22 @@ TEST(Windows, FindsOtherProgramsWindowsByClassAndTitle) {
         EXPECT_TRUE(device.window(id)->visible);
         EXPECT_TRUE(device.window(id)->topmost);
         EXPECT_FALSE(SetWindowPos(nullptr, HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW));
+        return 0;
+    });
+}
+
+// As the desktop finds them: by title alone with a null class, and
+// whatever the case of either.
+TEST(Windows, FindsOtherProgramsWindowsByTitleAloneAndInAnyCase) {
+    probe::Run r;
+    r.session.device().add_shell_window(u"Other", u"Some Title", Rect{0, 0, 5, 5});
+    r.program([&] {
+        HWND w = FindWindowW(u"Other", nullptr);
+        EXPECT_NE(w, nullptr);
+        EXPECT_EQ(FindWindowW(nullptr, u"some title"), w);
+        EXPECT_EQ(FindWindowW(u"OTHER", u"SOME TITLE"), w);
+        EXPECT_EQ(FindWindowW(nullptr, u"Some"), nullptr);
+        EXPECT_EQ(FindWindowW(nullptr, u"PROBE"), FindWindowW(u"Probe", nullptr));  // ours first
         return 0;
     });
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "scoped_env.h"
 #include "x11_fixture.h"
 
 namespace voltrim_test {
@@ -21,10 +22,7 @@ class UnreachableDisplay : public ::testing::TestWithParam<BadDisplay> {};
 
 TEST_P(UnreachableDisplay, GivesNullAndNamesIt) {
     const BadDisplay &c = GetParam();
-    if (c.display_env)
-        setenv("DISPLAY", c.display_env, 1);
-    else
-        unsetenv("DISPLAY");
+    const ScopedEnv display("DISPLAY", c.display_env ? std::optional<std::string>(c.display_env) : std::nullopt);
     std::string error;
     auto driver = plat::make_x11_driver(c.name, error);
     EXPECT_EQ(driver, nullptr);

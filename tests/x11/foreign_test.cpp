@@ -58,19 +58,22 @@ TEST_P(FindForeign, MatchesClassAndName) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Queries, FindForeign,
-    ::testing::Values(Query{"class_any_title", u"EdStatusPower", std::nullopt, 0},
-                      Query{"class_and_title", u"EdStatusPower", u"Power", 0},
-                      Query{"wrong_title", u"EdStatusPower", u"Nope", -1},
-                      Query{"named_window_not_empty_title", u"EdStatusPower", u"", -1},
-                      Query{"unnamed_window_empty_title", u"Unnamed", u"", 1},
-                      Query{"unnamed_window_any_title", u"Unnamed", std::nullopt, 1},
-                      Query{"same_title_other_class", u"Other", u"Power", 2},
-                      Query{"unmapped_window", u"Hidden", u"h", 3},
-                      Query{"no_such_class", u"Missing", std::nullopt, -1},
-                      Query{"class_is_case_sensitive", u"edstatuspower", std::nullopt, -1}),
-    [](const auto &info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Queries, FindForeign,
+                         ::testing::Values(Query{"class_any_title", u"EdStatusPower", std::nullopt, 0},
+                                           Query{"class_and_title", u"EdStatusPower", u"Power", 0},
+                                           Query{"wrong_title", u"EdStatusPower", u"Nope", -1},
+                                           Query{"named_window_not_empty_title", u"EdStatusPower", u"", -1},
+                                           Query{"unnamed_window_empty_title", u"Unnamed", u"", 1},
+                                           Query{"unnamed_window_any_title", u"Unnamed", std::nullopt, 1},
+                                           Query{"same_title_other_class", u"Other", u"Power", 2},
+                                           Query{"unmapped_window", u"Hidden", u"h", 3},
+                                           Query{"no_such_class", u"Missing", std::nullopt, -1},
+                                           // As the desktop finds windows: neither class nor title minds its case,
+                                           // and an empty class is any class.
+                                           Query{"class_in_other_case", u"edstatuspower", std::nullopt, 0},
+                                           Query{"title_in_other_case", u"EdStatusPower", u"POWER", 0},
+                                           Query{"any_class_by_title", u"", u"h", 3}),
+                         [](const auto &info) { return std::string(info.param.what); });
 
 TEST_F(ForeignTest, PrefersTheUtf8NameAndReadsLatin1) {
     Window utf8 = peer_window({0, 0, 10, 10}, "Named", "plain");

@@ -64,7 +64,7 @@ static LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow)
 {
-    WNDCLASS wc = {0};
+    WNDCLASS wc = {};
     HWND hWnd;
     MSG msg;
 

@@ -44,6 +44,7 @@ void Runner::check(const Command &c, bool held, const std::string &expected, con
     std::fprintf(err_, "%s:%d: expected %s, saw %s\n", scenario_.file.c_str(), c.line, expected.c_str(), seen.c_str());
 }
 
+template <>
 void Runner::expect(const Command &c, const ExpectWindow &e) {
     const auto *w = session_->device().find(plat::utf16_from_utf8(e.class_name), nullptr);
     std::string seen;
@@ -67,6 +68,7 @@ void Runner::expect(const Command &c, const ExpectWindow &e) {
     check(c, held, wanted(c), seen);
 }
 
+template <>
 void Runner::expect(const Command &c, const ExpectBox &e) {
     const auto box = session_->running() ? plat::open_box(session_->context()) : std::nullopt;
     const bool held = box && plat::utf8_from_utf16(box->caption) == e.caption &&
@@ -74,11 +76,13 @@ void Runner::expect(const Command &c, const ExpectBox &e) {
     check(c, held, "box \"" + e.caption + "\"" + (e.text ? " " + json_string(*e.text) : std::string()), box_text(box));
 }
 
+template <>
 void Runner::expect(const Command &c, const ExpectNoBox &) {
     const auto box = session_->running() ? plat::open_box(session_->context()) : std::nullopt;
     check(c, !box, "no box", box_text(box));
 }
 
+template <>
 void Runner::expect(const Command &c, const ExpectMenu &e) {
     const auto menu = session_->running() ? plat::open_menu(session_->context()) : std::nullopt;
     bool held = menu && menu->items.size() == e.items.size();
@@ -89,11 +93,13 @@ void Runner::expect(const Command &c, const ExpectMenu &e) {
     check(c, held, wanted(c), menu_text(menu));
 }
 
+template <>
 void Runner::expect(const Command &c, const ExpectNoMenu &) {
     const auto menu = session_->running() ? plat::open_menu(session_->context()) : std::nullopt;
     check(c, !menu, "no menu", menu_text(menu));
 }
 
+template <>
 void Runner::expect(const Command &c, const ExpectPixels &e) {
     const plat::Rect r = area_of(e.area);
     std::string error;
@@ -126,6 +132,7 @@ std::optional<GaugeLook> Runner::gauge_look() {
     return reader_.read(g->pixels);
 }
 
+template <>
 void Runner::expect(const Command &c, const ExpectShown &e) {
     const auto look = gauge_look();
     const std::string seen = !look ? "no gauge on the screen"
@@ -134,30 +141,35 @@ void Runner::expect(const Command &c, const ExpectShown &e) {
     check(c, look && look->shown == e.percent, std::to_string(e.percent) + "% on the gauge", seen);
 }
 
+template <>
 void Runner::expect(const Command &c, const ExpectBar &e) {
     const auto look = gauge_look();
     check(c, look && look->bar == e.columns, "a bar of " + std::to_string(e.columns) + " columns",
           look ? "a bar of " + std::to_string(look->bar) + " columns" : "no gauge on the screen");
 }
 
+template <>
 void Runner::expect(const Command &c, const ExpectFill &e) {
     const auto look = gauge_look();
     const std::string name = !look ? "" : look->bar ? fill_name(look->fill) : "none";
     check(c, look && name == e.colour, "fill " + e.colour, look ? "fill " + name : "no gauge on the screen");
 }
 
+template <>
 void Runner::expect(const Command &c, const ExpectPlug &e) {
     const auto look = gauge_look();
     check(c, look && look->plug == e.shown, e.shown ? "the plug drawn" : "no plug drawn",
           !look ? "no gauge on the screen" : look->plug ? "the plug drawn" : "no plug drawn");
 }
 
+template <>
 void Runner::expect(const Command &c, const ExpectCount &e) {
     const char *what = e.paints ? " paints" : " ticks";
     const int64_t seen = e.paints ? watcher_->paints() : watcher_->ticks();
     check(c, seen == e.count, std::to_string(e.count) + what + " so far", std::to_string(seen) + what);
 }
 
+template <>
 void Runner::expect(const Command &c, const ExpectEnded &e) {
     const bool running = started_ && session_->running();
     const std::string seen = !started_ ? "a program that never started"
@@ -167,10 +179,15 @@ void Runner::expect(const Command &c, const ExpectEnded &e) {
           "the program to have ended with code " + std::to_string(e.code), seen);
 }
 
+template <>
 void Runner::expect(const Command &c, const ExpectRunning &) {
     const bool running = started_ && session_->running();
     check(c, running, "the program running",
           !started_ ? "a program that never started" : running ? "it running" : "it ended");
+}
+
+void Runner::expect_any(const Command &c, const Expectation &e) {
+    std::visit([&](const auto &each) { expect(c, each); }, e);
 }
 
 }  // namespace sim

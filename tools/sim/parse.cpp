@@ -1,5 +1,6 @@
 #include "parse.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "files/read_file.h"
@@ -26,12 +27,6 @@ public:
     explicit Line(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
 
     bool done() const { return at_ == tokens_.size(); }
-    // The next token if it is this word, taken.
-    bool take(std::string_view word) {
-        if (done() || tokens_[at_].quoted || tokens_[at_].text != word) return false;
-        ++at_;
-        return true;
-    }
     const Token &next(std::string_view what) {
         if (done()) fail("expected " + std::string(what) + " after " + named(last()));
         return tokens_[at_++];
@@ -40,6 +35,20 @@ public:
         const Token &t = next(what);
         if (t.quoted) fail("expected " + std::string(what) + ", found the string " + named(t.text));
         return t.text;
+    }
+    // The next tokens if they are these words (one, or several separated by
+    // spaces), taken.
+    bool take(std::string_view words) {
+        size_t at = at_;
+        for (size_t from = 0; from <= words.size();) {
+            const size_t space = std::min(words.find(' ', from), words.size());
+            const std::string_view word = words.substr(from, space - from);
+            if (at == tokens_.size() || tokens_[at].quoted || tokens_[at].text != word) return false;
+            ++at;
+            from = space + 1;
+        }
+        at_ = at;
+        return true;
     }
     std::string text(std::string_view what) { return next(what).text; }
     const Token *peek() const { return done() ? nullptr : &tokens_[at_]; }
@@ -255,7 +264,58 @@ Action plot(Line &line) {
     return p;
 }
 
-Action expect_window(Line &line) {
+// Lines with nothing after their words.
+template <typename Result, auto value>
+Result just(Line &line) {
+    line.end();
+    return value;
+}
+
+Action screen(Line &line) {
+    const std::string w = line.word("a size such as 240x320");
+    const size_t x = w.find('x');
+    std::string e1, e2;
+    const auto width = x == std::string::npos ? std::nullopt : parse_integer(w.substr(0, x), 1, 4096, e1);
+    const auto height = x == std::string::npos ? std::nullopt : parse_integer(w.substr(x + 1), 1, 4096, e2);
+    if (!width || !height) fail(named(w) + " is not a screen size from 1x1 to 4096x4096 (such as 240x320)");
+    line.end();
+    return ScreenSize{{static_cast<int>(*width), static_cast<int>(*height)}};
+}
+
+Action indicator(Line &line) {
+    const std::string w = line.word("on or off");
+    if (w != "on" && w != "off") fail("expected on or off after 'indicator', found " + named(w));
+    line.end();
+    return Indicator{w == "on"};
+}
+
+Action trace(Line &line) {
+    Trace t{line.text("a file name")};
+    line.end();
+    return t;
+}
+
+Action wait(Line &line) {
+    Wait w{duration(line, "a duration")};
+    line.end();
+    return w;
+}
+
+Action press(Line &line) {
+    const std::string w = line.word("'ok'");
+    if (w != "ok") fail("expected 'ok' after 'press' (press ok taps the box's OK button), found " + named(w));
+    line.end();
+    return PressOk{};
+}
+
+Action second_copy(Line &line) {
+    SecondCopy s;
+    if (line.take("expect")) s.expect = integer(line, "an exit code", INT32_MIN, INT32_MAX);
+    line.end();
+    return s;
+}
+
+Expectation expect_window(Line &line) {
     ExpectWindow e;
     e.class_name = line.text("a window class");
     using K = WindowCheck::Kind;
@@ -281,142 +341,131 @@ Action expect_window(Line &line) {
     return e;
 }
 
-Action expect(Line &line) {
-    if (line.take("window")) return expect_window(line);
-    if (line.take("no")) {
-        Action a;
-        if (line.take("box")) a = ExpectNoBox{};
-        else if (line.take("menu")) a = ExpectNoMenu{};
-        else if (line.take("plug")) a = ExpectPlug{false};
-        else fail("expected 'box', 'menu' or 'plug' after 'expect no'");
-        line.end();
-        return a;
-    }
-    if (line.take("box")) {
-        ExpectBox b;
-        b.caption = line.text("the box's caption");
-        if (!line.done()) b.text = line.text("the box's text");
-        line.end();
-        return b;
-    }
-    if (line.take("menu")) {
-        ExpectMenu m;
-        while (!line.done()) m.items.push_back(line.text("an item"));
-        if (m.items.empty()) fail("expected the menu's items (\"-\" for a separator)");
-        return m;
-    }
-    if (line.take("pixels")) {
-        ExpectPixels p;
-        p.area = area(line, true);
-        if (!line.take("equal")) fail("expected 'equal' and a file name after the area");
-        p.file = line.text("a file name");
-        line.end();
-        return p;
-    }
-    if (line.take("shown")) {
-        std::string w = line.word("a percentage");
-        if (!w.empty() && w.back() == '%') w.pop_back();
-        ExpectShown s{must<int>([&](std::string &e) { return parse_integer(w, 0, 100, e); })};
-        line.end();
-        return s;
-    }
-    if (line.take("bar")) {
-        ExpectBar b{integer(line, "a bar length in pixels", 0, 25)};
-        line.end();
-        return b;
-    }
-    if (line.take("fill")) {
-        ExpectFill f{line.word("a colour")};
-        if (!fill_colour_known(f.colour))
-            fail("unknown fill colour " + named(f.colour) + " (" + fill_colour_names() + ")");
-        line.end();
-        return f;
-    }
-    if (line.take("plug")) {
-        line.end();
-        return ExpectPlug{true};
-    }
-    for (const bool paints : {false, true})
-        if (line.take(paints ? "paints" : "ticks")) {
-            ExpectCount e{paints, integer(line, "a count", 0, INT32_MAX)};
-            line.end();
-            return e;
-        }
-    if (line.take("ended")) {
-        ExpectEnded e{integer(line, "an exit code", INT32_MIN, INT32_MAX)};
-        line.end();
-        return e;
-    }
-    if (line.take("running")) {
-        line.end();
-        return ExpectRunning{};
-    }
-    fail("unknown expectation " + named(line.text("what to expect")) +
-         " (window, box, no box, menu, no menu, pixels, shown, bar, fill, plug, no plug, ticks, paints, ended, "
-         "running)");
+Expectation expect_box(Line &line) {
+    ExpectBox b;
+    b.caption = line.text("the box's caption");
+    if (!line.done()) b.text = line.text("the box's text");
+    line.end();
+    return b;
 }
 
-// Commands with nothing after their name.
-template <typename T>
-Action bare(Line &line) {
-    line.end();
-    return T{};
+Expectation expect_menu(Line &line) {
+    ExpectMenu m;
+    while (!line.done()) m.items.push_back(line.text("an item"));
+    if (m.items.empty()) fail("expected the menu's items (\"-\" for a separator)");
+    return m;
 }
+
+Expectation expect_pixels(Line &line) {
+    ExpectPixels p;
+    p.area = area(line, true);
+    if (!line.take("equal")) fail("expected 'equal' and a file name after the area");
+    p.file = line.text("a file name");
+    line.end();
+    return p;
+}
+
+Expectation expect_shown(Line &line) {
+    std::string w = line.word("a percentage");
+    if (!w.empty() && w.back() == '%') w.pop_back();
+    ExpectShown s{must<int>([&](std::string &e) { return parse_integer(w, 0, 100, e); })};
+    line.end();
+    return s;
+}
+
+Expectation expect_bar(Line &line) {
+    ExpectBar b{integer(line, "a bar length in pixels", 0, 25)};
+    line.end();
+    return b;
+}
+
+Expectation expect_fill(Line &line) {
+    ExpectFill f{line.word("a colour")};
+    if (!fill_colour_known(f.colour)) fail("unknown fill colour " + named(f.colour) + " (" + fill_colour_names() + ")");
+    line.end();
+    return f;
+}
+
+template <bool paints>
+Expectation expect_count(Line &line) {
+    ExpectCount e{paints, integer(line, "a count", 0, INT32_MAX)};
+    line.end();
+    return e;
+}
+
+Expectation expect_ended(Line &line) {
+    ExpectEnded e{integer(line, "an exit code", INT32_MIN, INT32_MAX)};
+    line.end();
+    return e;
+}
+
+// A table of what a line may say, by its leading words.
+template <typename T>
+struct Form {
+    std::string_view words;
+    T (*parse)(Line &);
+};
+
+template <typename T, size_t n>
+std::string names_of(const Form<T> (&table)[n]) {
+    std::string out;
+    for (const auto &form : table) out += (out.empty() ? "" : ", ") + std::string(form.words);
+    return out;
+}
+
+// `kind` names the table in the message, `wanted` what was missing.
+template <typename T, size_t n>
+T parse_form(Line &line, const Form<T> (&table)[n], std::string_view kind, std::string_view wanted) {
+    for (const auto &form : table)
+        if (line.take(form.words)) return form.parse(line);
+    fail("unknown " + std::string(kind) + " " + named(line.text(wanted)) + " (" + names_of(table) + ")");
+}
+
+// docs/simulator.md says what each one checks.
+constexpr Form<Expectation> kExpectations[] = {
+    {"window", expect_window},
+    {"box", expect_box},
+    {"no box", just<Expectation, ExpectNoBox{}>},
+    {"menu", expect_menu},
+    {"no menu", just<Expectation, ExpectNoMenu{}>},
+    {"pixels", expect_pixels},
+    {"shown", expect_shown},
+    {"bar", expect_bar},
+    {"fill", expect_fill},
+    {"plug", just<Expectation, ExpectPlug{true}>},
+    {"no plug", just<Expectation, ExpectPlug{false}>},
+    {"ticks", expect_count<false>},
+    {"paints", expect_count<true>},
+    {"ended", expect_ended},
+    {"running", just<Expectation, ExpectRunning{}>},
+};
+
+Action expect(Line &line) { return parse_form(line, kExpectations, "expectation", "what to expect"); }
+
+// Every command, by its first word; docs/simulator.md says what each does.
+constexpr Form<Action> kCommands[] = {
+    {"screen", screen},
+    {"indicator", indicator},
+    {"battery", battery},
+    {"ramp", ramp},
+    {"spike", spike},
+    {"trace", trace},
+    {"start", just<Action, Start{}>},
+    {"wait", wait},
+    {"tap", tap},
+    {"press", press},
+    {"key", key},
+    {"close", just<Action, Close{}>},
+    {"second-copy", second_copy},
+    {"screenshot", screenshot},
+    {"sheet", sheet},
+    {"plot", plot},
+    {"expect", expect},
+};
 
 Action command(Line &line) {
-    const std::string name = line.word("a command");
-    if (name == "screen") {
-        const std::string w = line.word("a size such as 240x320");
-        const size_t x = w.find('x');
-        std::string e1, e2;
-        const auto width = x == std::string::npos ? std::nullopt : parse_integer(w.substr(0, x), 1, 4096, e1);
-        const auto height = x == std::string::npos ? std::nullopt : parse_integer(w.substr(x + 1), 1, 4096, e2);
-        if (!width || !height) fail(named(w) + " is not a screen size from 1x1 to 4096x4096 (such as 240x320)");
-        line.end();
-        return ScreenSize{{static_cast<int>(*width), static_cast<int>(*height)}};
-    }
-    if (name == "indicator") {
-        const std::string w = line.word("on or off");
-        if (w != "on" && w != "off") fail("expected on or off after 'indicator', found " + named(w));
-        line.end();
-        return Indicator{w == "on"};
-    }
-    if (name == "battery") return battery(line);
-    if (name == "ramp") return ramp(line);
-    if (name == "spike") return spike(line);
-    if (name == "trace") {
-        Trace t{line.text("a file name")};
-        line.end();
-        return t;
-    }
-    if (name == "start") return bare<Start>(line);
-    if (name == "wait") {
-        Wait w{duration(line, "a duration")};
-        line.end();
-        return w;
-    }
-    if (name == "tap") return tap(line);
-    if (name == "press") {
-        const std::string w = line.word("'ok'");
-        if (w != "ok") fail("expected 'ok' after 'press' (press ok taps the box's OK button), found " + named(w));
-        line.end();
-        return PressOk{};
-    }
-    if (name == "key") return key(line);
-    if (name == "close") return bare<Close>(line);
-    if (name == "second-copy") {
-        SecondCopy s;
-        if (line.take("expect")) s.expect = integer(line, "an exit code", INT32_MIN, INT32_MAX);
-        line.end();
-        return s;
-    }
-    if (name == "screenshot") return screenshot(line);
-    if (name == "sheet") return sheet(line);
-    if (name == "plot") return plot(line);
-    if (name == "expect") return expect(line);
-    fail("unknown command " + named(name) +
-         " (screen, indicator, battery, ramp, spike, trace, start, wait, tap, press, key, close, second-copy, "
-         "screenshot, sheet, plot, expect)");
+    if (const Token *first = line.peek(); first && first->quoted) line.word("a command");  // a string, not a word
+    return parse_form(line, kCommands, "command", "a command");
 }
 
 std::string trimmed(std::string_view s) {

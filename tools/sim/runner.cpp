@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <type_traits>
 
 #include "../../charge/curve.h"
 #include "gdi/png.h"
@@ -19,14 +18,6 @@ namespace sim {
 namespace {
 
 constexpr char16_t kGaugeClass[] = u"Voltrim";
-
-template <typename T>
-constexpr bool is_expectation =
-    std::is_same_v<T, ExpectWindow> || std::is_same_v<T, ExpectBox> || std::is_same_v<T, ExpectNoBox> ||
-    std::is_same_v<T, ExpectMenu> || std::is_same_v<T, ExpectNoMenu> || std::is_same_v<T, ExpectPixels> ||
-    std::is_same_v<T, ExpectShown> || std::is_same_v<T, ExpectBar> || std::is_same_v<T, ExpectFill> ||
-    std::is_same_v<T, ExpectPlug> || std::is_same_v<T, ExpectCount> || std::is_same_v<T, ExpectEnded> ||
-    std::is_same_v<T, ExpectRunning>;
 
 std::string reading_text(const plat::Reading &r) {
     char temp[32];
@@ -186,142 +177,195 @@ void Runner::tap(plat::Point p) {
     if (!reached) note("the tap at " + std::to_string(p.x) + " " + std::to_string(p.y) + " reached no program");
 }
 
+template <>
+void Runner::act(const Command &, const ScreenSize &a) {
+    // Before the device exists the size is already in its options.
+    if (!session_) return;
+    session_->device().set_screen_size(a.size);
+    if (session_->running()) session_->settle();
+    settled();
+}
+
+// Only allowed before the device exists; it is in its options.
+template <>
+void Runner::act(const Command &, const Indicator &) {}
+
+template <>
+void Runner::act(const Command &, const Battery &a) {
+    ensure_device();
+    set_battery(a.fields);
+    reading_.voltage_mv = a.mv;
+    session_->battery().set(now(), reading_);
+    feed_->use_scripted(now());
+    note("battery reads " + std::to_string(a.mv) + " mV, " + reading_text(reading_),
+         reading_fields(reading_).add("mv", int64_t{a.mv}), "battery");
+}
+
+template <>
+void Runner::act(const Command &, const BatteryFail &) {
+    ensure_device();
+    session_->battery().fail(now());
+    feed_->use_scripted(now());
+    note("battery queries fail", {}, "battery");
+}
+
+template <>
+void Runner::act(const Command &, const Ramp &a) {
+    ensure_device();
+    set_battery(a.fields);
+    plat::Reading from = reading_;
+    from.voltage_mv = a.from_mv;
+    session_->battery().ramp(now(), now() + a.over, from, a.to_mv);
+    reading_.voltage_mv = a.to_mv;
+    feed_->use_scripted(now());
+    note("battery ramps from " + std::to_string(a.from_mv) + " mV to " + std::to_string(a.to_mv) + " mV until " +
+             clock_text(now() + a.over) + ", " + reading_text(reading_),
+         reading_fields(reading_)
+             .add("from_mv", int64_t{a.from_mv})
+             .add("to_mv", int64_t{a.to_mv})
+             .add("until", now() + a.over),
+         "battery");
+}
+
+template <>
+void Runner::act(const Command &, const Spike &a) {
+    ensure_device();
+    feed_->offset(now(), now() + a.over, a.delta_mv);
+    note("battery reads " + std::to_string(std::abs(a.delta_mv)) + " mV " + (a.delta_mv < 0 ? "lower" : "higher") +
+             " until " + clock_text(now() + a.over),
+         JsonFields().add("delta_mv", int64_t{a.delta_mv}).add("until", now() + a.over), "battery");
+}
+
+template <>
+void Runner::act(const Command &, const Trace &a) {
+    ensure_device();
+    std::string error;
+    auto trace = plat::load_trace(input_path(a.file), error);
+    if (!trace) stop("trace: " + error);
+    feed_->play(now(), std::move(trace));
+    note("battery plays " + a.file + " from now on", JsonFields().add("file", a.file), "battery");
+}
+
+template <>
+void Runner::act(const Command &, const Start &) {
+    start();
+}
+
+template <>
+void Runner::act(const Command &, const Wait &a) {
+    ensure_started();
+    advance(a.ms);
+}
+
+template <>
+void Runner::act(const Command &, const TapAt &a) {
+    ensure_started();
+    tap(a.at);
+}
+
+template <>
+void Runner::act(const Command &, const TapGauge &) {
+    ensure_started();
+    const auto *g = gauge_window();
+    if (!g || !g->visible) stop("there is no gauge on the screen to tap");
+    tap(centre(g->rect));
+}
+
+template <>
+void Runner::act(const Command &, const TapItem &a) {
+    ensure_started();
+    const auto menu = session_->running() ? plat::open_menu(session_->context()) : std::nullopt;
+    if (!menu) stop("no menu is open to tap \"" + a.text + "\" in");
+    const std::u16string wanted = plat::utf16_from_utf8(a.text);
+    std::string items;
+    for (const auto &item : menu->items) {
+        if (item.separator) continue;
+        if (item.text == wanted && item.rect.empty())
+            stop("the menu's item \"" + a.text + "\" is scrolled out of view (tap the menu's arrows)");
+        if (item.text == wanted) return tap(centre(item.rect));
+        items += (items.empty() ? "" : ", ") + in_quotes(item.text);
+    }
+    stop("the open menu has no item \"" + a.text + "\" (it has " + items + ")");
+}
+
+template <>
+void Runner::act(const Command &, const PressOk &) {
+    ensure_started();
+    const auto box = session_->running() ? plat::open_box(session_->context()) : std::nullopt;
+    if (!box) stop("no message box is open to press OK in");
+    tap(centre(box->ok));
+}
+
+template <>
+void Runner::act(const Command &, const PressKey &a) {
+    ensure_started();
+    session_->press(a.key);
+    settled();
+}
+
+template <>
+void Runner::act(const Command &, const Close &) {
+    if (!started_ || !session_->running()) stop("there is no running program to close");
+    session_->close();
+    settled();
+}
+
+template <>
+void Runner::act(const Command &c, const SecondCopy &a) {
+    ensure_device();
+    const int code = session_->run_second_copy();
+    settled();
+    note(code == -1 ? std::string("second copy did not end by itself and was closed")
+                    : "second copy ended with code " + std::to_string(code),
+         JsonFields().add("code", int64_t{code}), "second-copy");
+    if (a.expect)
+        check(c, code == *a.expect, "the second copy to end at once with code " + std::to_string(*a.expect),
+              code == -1 ? "it kept running" : "code " + std::to_string(code));
+}
+
+template <>
+void Runner::act(const Command &, const Screenshot &a) {
+    ensure_device();
+    const plat::Rect r = area_of(a.area);
+    std::string error;
+    if (!plat::write_png(output_path(a.file), session_->device().screenshot(), r, a.scale, error)) stop(error);
+}
+
+template <>
+void Runner::act(const Command &c, const Sheet &a) {
+    ensure_device();
+    sheets_.push_back(std::make_unique<ContactSheet>(a, output_path(a.file), now()));
+    sheet_lines_.push_back(c.line);
+}
+
+template <>
+void Runner::act(const Command &c, const Plot &a) {
+    ensure_device();
+    plots_.push_back(std::make_unique<Chart>(output_path(a.file), a.title));
+    plot_lines_.push_back(c.line);
+    Chart *plot = plots_.back().get();
+    // The record the program would hold: a failed query leaves the last one.
+    auto last = std::make_shared<SYSTEM_POWER_STATUS_EX2>();
+    watcher_->on_tick([this, plot, last](Millis t) {
+        SYSTEM_POWER_STATUS_EX2 status{};
+        const bool fresh = feed_->read(status, t);
+        if (fresh) *last = status;
+        const int vol = MainsCompensated(static_cast<int>(last->BatteryVoltage), last->ACLineStatus);
+        plot->add({t, fresh ? int64_t{status.BatteryVoltage} : -1, VolToPer(vol), watcher_->look().shown});
+    });
+}
+
+template <>
+void Runner::act(const Command &c, const Expectation &e) {
+    ensure_device();
+    expect_any(c, e);
+}
+
 void Runner::execute(const Command &c) {
-    std::visit(
-        [&](const auto &a) {
-            using T = std::decay_t<decltype(a)>;
-            if constexpr (is_expectation<T>) {
-                ensure_device();
-                expect(c, a);
-                return;
-            }
-            log_.write(now(), c.line, "command", c.text, JsonFields().add("text", c.text));
-            if constexpr (std::is_same_v<T, ScreenSize>) {
-                // Before the device exists the size is already in its options.
-                if (!session_) return;
-                session_->device().set_screen_size(a.size);
-                if (session_->running()) session_->settle();
-                settled();
-            } else if constexpr (std::is_same_v<T, Indicator>) {
-                // Only allowed before the device exists; it is in its options.
-            } else if constexpr (std::is_same_v<T, Battery>) {
-                ensure_device();
-                set_battery(a.fields);
-                reading_.voltage_mv = a.mv;
-                session_->battery().set(now(), reading_);
-                feed_->use_scripted(now());
-                note("battery reads " + std::to_string(a.mv) + " mV, " + reading_text(reading_),
-                     reading_fields(reading_).add("mv", int64_t{a.mv}), "battery");
-            } else if constexpr (std::is_same_v<T, BatteryFail>) {
-                ensure_device();
-                session_->battery().fail(now());
-                feed_->use_scripted(now());
-                note("battery queries fail", {}, "battery");
-            } else if constexpr (std::is_same_v<T, Ramp>) {
-                ensure_device();
-                set_battery(a.fields);
-                plat::Reading from = reading_;
-                from.voltage_mv = a.from_mv;
-                session_->battery().ramp(now(), now() + a.over, from, a.to_mv);
-                reading_.voltage_mv = a.to_mv;
-                feed_->use_scripted(now());
-                note("battery ramps from " + std::to_string(a.from_mv) + " mV to " + std::to_string(a.to_mv) +
-                         " mV until " + clock_text(now() + a.over) + ", " + reading_text(reading_),
-                     reading_fields(reading_)
-                         .add("from_mv", int64_t{a.from_mv})
-                         .add("to_mv", int64_t{a.to_mv})
-                         .add("until", now() + a.over),
-                     "battery");
-            } else if constexpr (std::is_same_v<T, Spike>) {
-                ensure_device();
-                feed_->offset(now(), now() + a.over, a.delta_mv);
-                note("battery reads " + std::to_string(std::abs(a.delta_mv)) + " mV " +
-                         (a.delta_mv < 0 ? "lower" : "higher") + " until " + clock_text(now() + a.over),
-                     JsonFields().add("delta_mv", int64_t{a.delta_mv}).add("until", now() + a.over), "battery");
-            } else if constexpr (std::is_same_v<T, Trace>) {
-                ensure_device();
-                std::string error;
-                auto trace = plat::load_trace(input_path(a.file), error);
-                if (!trace) stop("trace: " + error);
-                feed_->play(now(), std::move(trace));
-                note("battery plays " + a.file + " from now on", JsonFields().add("file", a.file), "battery");
-            } else if constexpr (std::is_same_v<T, Start>) {
-                start();
-            } else if constexpr (std::is_same_v<T, Wait>) {
-                ensure_started();
-                advance(a.ms);
-            } else if constexpr (std::is_same_v<T, TapAt>) {
-                ensure_started();
-                tap(a.at);
-            } else if constexpr (std::is_same_v<T, TapGauge>) {
-                ensure_started();
-                const auto *g = gauge_window();
-                if (!g || !g->visible) stop("there is no gauge on the screen to tap");
-                tap(centre(g->rect));
-            } else if constexpr (std::is_same_v<T, TapItem>) {
-                ensure_started();
-                const auto menu = session_->running() ? plat::open_menu(session_->context()) : std::nullopt;
-                if (!menu) stop("no menu is open to tap \"" + a.text + "\" in");
-                const std::u16string wanted = plat::utf16_from_utf8(a.text);
-                std::string items;
-                for (const auto &item : menu->items) {
-                    if (item.separator) continue;
-                    if (item.text == wanted && item.rect.empty())
-                        stop("the menu's item \"" + a.text + "\" is scrolled out of view (tap the menu's arrows)");
-                    if (item.text == wanted) return tap(centre(item.rect));
-                    items += (items.empty() ? "" : ", ") + in_quotes(item.text);
-                }
-                stop("the open menu has no item \"" + a.text + "\" (it has " + items + ")");
-            } else if constexpr (std::is_same_v<T, PressOk>) {
-                ensure_started();
-                const auto box = session_->running() ? plat::open_box(session_->context()) : std::nullopt;
-                if (!box) stop("no message box is open to press OK in");
-                tap(centre(box->ok));
-            } else if constexpr (std::is_same_v<T, PressKey>) {
-                ensure_started();
-                session_->press(a.key);
-                settled();
-            } else if constexpr (std::is_same_v<T, Close>) {
-                if (!started_ || !session_->running()) stop("there is no running program to close");
-                session_->close();
-                settled();
-            } else if constexpr (std::is_same_v<T, SecondCopy>) {
-                ensure_device();
-                const int code = session_->run_second_copy();
-                settled();
-                note(code == -1 ? std::string("second copy did not end by itself and was closed")
-                                : "second copy ended with code " + std::to_string(code),
-                     JsonFields().add("code", int64_t{code}), "second-copy");
-                if (a.expect)
-                    check(c, code == *a.expect, "the second copy to end at once with code " + std::to_string(*a.expect),
-                          code == -1 ? "it kept running" : "code " + std::to_string(code));
-            } else if constexpr (std::is_same_v<T, Screenshot>) {
-                ensure_device();
-                const plat::Rect r = area_of(a.area);
-                std::string error;
-                if (!plat::write_png(output_path(a.file), session_->device().screenshot(), r, a.scale, error))
-                    stop(error);
-            } else if constexpr (std::is_same_v<T, Sheet>) {
-                ensure_device();
-                sheets_.push_back(std::make_unique<ContactSheet>(a, output_path(a.file), now()));
-                sheet_lines_.push_back(c.line);
-            } else if constexpr (std::is_same_v<T, Plot>) {
-                ensure_device();
-                plots_.push_back(std::make_unique<Chart>(output_path(a.file), a.title));
-                plot_lines_.push_back(c.line);
-                Chart *plot = plots_.back().get();
-                // The record the program would hold: a failed query leaves the last one.
-                auto last = std::make_shared<SYSTEM_POWER_STATUS_EX2>();
-                watcher_->on_tick([this, plot, last](Millis t) {
-                    SYSTEM_POWER_STATUS_EX2 status{};
-                    const bool fresh = feed_->read(status, t);
-                    if (fresh) *last = status;
-                    const int vol = MainsCompensated(static_cast<int>(last->BatteryVoltage), last->ACLineStatus);
-                    plot->add({t, fresh ? int64_t{status.BatteryVoltage} : -1, VolToPer(vol), watcher_->look().shown});
-                });
-            }
-        },
-        c.action);
+    // An expectation logs itself with its outcome.
+    if (!std::holds_alternative<Expectation>(c.action))
+        log_.write(now(), c.line, "command", c.text, JsonFields().add("text", c.text));
+    std::visit([&](const auto &a) { act(c, a); }, c.action);
 }
 
 void Runner::finish() {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "battery_feed.h"
+#include "chart.h"
 #include "contact_sheet.h"
-#include "harness/session.h"
 #include "event_log.h"
 #include "gauge_view.h"
-#include "chart.h"
+#include "harness/session.h"
 #include "scenario.h"
 #include "watcher.h"
 
@@ -52,21 +52,18 @@ private:
     const plat::headless::ScreenWindow *gauge_window();
     void tap(plat::Point screen);
 
+    // What each action of scenario.h does: written out for each action's
+    // type in runner.cpp, so a new command is written in one place.
+    template <typename A>
+    void act(const Command &c, const A &a);
+
     // Logs an expectation's outcome; a failed one is also said on err_.
     void check(const Command &c, bool held, const std::string &expected, const std::string &seen);
-    void expect(const Command &c, const ExpectWindow &e);
-    void expect(const Command &c, const ExpectBox &e);
-    void expect(const Command &c, const ExpectNoBox &e);
-    void expect(const Command &c, const ExpectMenu &e);
-    void expect(const Command &c, const ExpectNoMenu &e);
-    void expect(const Command &c, const ExpectPixels &e);
-    void expect(const Command &c, const ExpectShown &e);
-    void expect(const Command &c, const ExpectBar &e);
-    void expect(const Command &c, const ExpectFill &e);
-    void expect(const Command &c, const ExpectPlug &e);
-    void expect(const Command &c, const ExpectCount &e);
-    void expect(const Command &c, const ExpectEnded &e);
-    void expect(const Command &c, const ExpectRunning &e);
+    // Every expectation of scenario.h in turn: written out for each one's
+    // type in expectations.cpp, where `expect_any` picks the right one.
+    template <typename E>
+    void expect(const Command &c, const E &e);
+    void expect_any(const Command &c, const Expectation &e);
     // The gauge as the screen shows it; null when it is not on the screen.
     std::optional<GaugeLook> gauge_look();
 

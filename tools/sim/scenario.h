@@ -68,10 +68,17 @@ struct ExpectCount { bool paints = false; int64_t count = 0; };  // ticks or pai
 struct ExpectEnded { int code = 0; };
 struct ExpectRunning {};
 
+// What the device shows, checked when the line is reached; a failure is said
+// and the run goes on.
+using Expectation = std::variant<ExpectWindow, ExpectBox, ExpectNoBox, ExpectMenu, ExpectNoMenu, ExpectPixels,
+                                 ExpectShown, ExpectBar, ExpectFill, ExpectPlug, ExpectCount, ExpectEnded,
+                                 ExpectRunning>;
+
+// What a line does. Every alternative has a parser in parse.cpp's table and
+// its own Runner::act (runner.cpp) or Runner::expect (expectations.cpp).
 using Action = std::variant<ScreenSize, Indicator, Battery, BatteryFail, Ramp, Spike, Trace, Start, Wait, TapAt,
                             TapGauge, TapItem, PressOk, PressKey, Close, SecondCopy, Screenshot, Sheet, Plot,
-                            ExpectWindow, ExpectBox, ExpectNoBox, ExpectMenu, ExpectNoMenu, ExpectPixels, ExpectShown,
-                            ExpectBar, ExpectFill, ExpectPlug, ExpectCount, ExpectEnded, ExpectRunning>;
+                            Expectation>;
 
 struct Command {
     int line = 0;

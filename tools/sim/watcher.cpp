@@ -132,6 +132,12 @@ void Watcher::window_visibility(HWND, bool) {
     if (!muted_) sync_windows();
 }
 
+// Stamped with the time it moved: a gauge that moves at a tick may not be
+// looked at again until the next one.
+void Watcher::window_moved(HWND) {
+    if (!muted_) sync_windows();
+}
+
 void Watcher::menu_opened(const std::vector<std::u16string> &items) {
     sync(plat::Context::current_or_null());
     if (muted_) return;

@@ -41,6 +41,7 @@ public:
 
     void dispatching(const MSG &msg) override;
     void window_visibility(HWND window, bool visible) override;
+    void window_moved(HWND window) override;
     void menu_opened(const std::vector<std::u16string> &items) override;
     void menu_closed(int chosen) override;
     void box_opened(const std::u16string &caption, const std::u16string &text) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "crt/wstr.h"
 #include "driver/headless/headless_driver.h"
 #include "gdi/raster.h"
 
@@ -59,7 +60,10 @@ const ScreenWindow *Device::find(const std::u16string &class_name, const std::u1
                                  const HeadlessDriver *except) const {
     for (const auto &w : stack_) {
         if (except && w->owner == except) continue;
-        if (w->class_name != class_name || (title && w->title != *title)) continue;
+        // As the desktop finds windows: an empty class is any class, and
+        // neither class nor title minds its case.
+        if (!class_name.empty() && !same_ignoring_case(w->class_name, class_name)) continue;
+        if (title && !same_ignoring_case(w->title, *title)) continue;
         return w.get();
     }
     return nullptr;

@@ -1,6 +1,7 @@
 // Other programs' top-level windows: the shell's indicator, or a running
 // copy of the program. Any of them may be gone by the next request, so
 // every request runs under an ErrorTrap.
+#include "crt/wstr.h"
 #include "text_encoding.h"
 #include "window_query.h"
 #include "x11_driver_impl.h"
@@ -9,16 +10,19 @@ namespace plat::x11 {
 
 std::optional<ForeignId> X11Driver::find_foreign(const std::u16string &class_name, const std::u16string *title) {
     Display *d = display();
-    const std::string want_class = utf8_from_utf16(class_name);
-    const std::optional<std::string> want_title = title ? std::optional(utf8_from_utf16(*title)) : std::nullopt;
     ErrorTrap trap(d);
     std::vector<Window> stack = children_of(d, connection_->root());
     // Topmost first, as a person would see them.
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         if (ours(*it)) continue;
         Window client = client_of(*connection_, *it);
-        if (ours(client) || class_of(d, client) != want_class) continue;
-        if (want_title && name_of(*connection_, client) != *want_title) continue;
+        if (ours(client)) continue;
+        // An empty class is any class; neither class nor title minds its case.
+        if (!class_name.empty()) {
+            const std::optional<std::string> cls = class_of(d, client);
+            if (!cls || !same_ignoring_case(utf16_from_utf8(*cls), class_name)) continue;
+        }
+        if (title && !same_ignoring_case(utf16_from_utf8(name_of(*connection_, client)), *title)) continue;
         return client;
     }
     return std::nullopt;

@@ -1,0 +1,27 @@
+// Wide formatting as the program uses it.
+#include "log.h"
+
+namespace {
+
+void show(const char *label, int count, const WCHAR *text) {
+    char narrow[128];
+    int i = 0;
+    for (; text[i] && i < 127; ++i) narrow[i] = text[i] == '\n' ? '/' : (char)text[i];
+    narrow[i] = 0;
+    say("%s %d \"%s\"", label, count, narrow);
+}
+
+}  // namespace
+
+void run_crt_cases(void) {
+    begin_case("swprintf");
+    WCHAR buffer[128];
+    int n = swprintf(buffer, 128, TEXT("BatteryVoltage: %d mV\nBatteryTemperature: %d %lsC"), 3987, 31, TEXT(""));
+    show("status", n, buffer);
+    n = swprintf(buffer, 128, TEXT("[%5d|%-5d|%05d|%x|%X|%u|%c|%%]"), -42, 42, 42, 255, 255, 4000000000u, 'Z');
+    show("numbers", n, buffer);
+    n = swprintf(buffer, 128, TEXT("[%ls|%.2ls|%6ls]"), TEXT("wide"), TEXT("wide"), TEXT("ab"));
+    show("strings", n, buffer);
+    n = swprintf(buffer, 128, TEXT("%d"), -2147483647 - 1);
+    show("smallest", n, buffer);
+}

@@ -1,0 +1,135 @@
+// Windows: the messages of creation, showing, placing and destruction, a
+// creation that fails, the frame and its hit testing, and finding windows.
+#include "log.h"
+
+namespace {
+
+void place(const char *name, HWND w, HWND after, int x, int y, int cx, int cy, UINT flags) {
+    begin_case(name);
+    watch(TRUE);
+    const BOOL r = SetWindowPos(w, after, x, y, cx, cy, flags);
+    watch(FALSE);
+    say("SetWindowPos %d", r);
+    RECT rc;
+    GetWindowRect(w, &rc);
+    rect_line("window", &rc);
+}
+
+void hit(HWND w, int x, int y) {
+    RECT rc;
+    GetWindowRect(w, &rc);
+    const LRESULT r = SendMessageW(w, WM_NCHITTEST, 0, MAKELPARAM(rc.left + x, rc.top + y));
+    say("WM_NCHITTEST at %d,%d: %ld", x, y, (long)r);
+}
+
+void frame_case(const char *name, DWORD style, DWORD ex_style) {
+    begin_case(name);
+    HWND w = make_window(TEXT("frame"), style, ex_style, 40, 40, 46, 24);
+    RECT rc;
+    GetClientRect(w, &rc);
+    rect_line("client", &rc);
+    POINT p = {0, 0};
+    ClientToScreen(w, &p);
+    say("client origin %ld,%ld", (long)p.x, (long)p.y);
+    hit(w, 0, 0);
+    hit(w, 1, 12);
+    hit(w, 2, 2);
+    hit(w, 23, 12);
+    hit(w, 45, 23);
+    hit(w, 46, 24);
+    DestroyWindow(w);
+}
+
+}  // namespace
+
+void run_window_cases(void) {
+    begin_case("create_messages");
+    watch(TRUE);
+    HWND w = make_window(TEXT("Probe One"), WS_POPUP, 0, 10, 20, 60, 40);
+    watch(FALSE);
+    say("created %s visible %d", w ? "yes" : "no", IsWindowVisible(w));
+
+    begin_case("show_messages");
+    watch(TRUE);
+    BOOL r = ShowWindow(w, SW_SHOWNOACTIVATE);
+    say("ShowWindow returned %d", r);
+    r = ShowWindow(w, SW_SHOWNOACTIVATE);
+    say("ShowWindow again returned %d", r);
+    UpdateWindow(w);
+    say("UpdateWindow done");
+    watch(FALSE);
+    say("visible %d", IsWindowVisible(w));
+
+    place("setwindowpos_unchanged", w, 0, 10, 20, 60, 40, SWP_NOZORDER | SWP_NOACTIVATE);
+    place("setwindowpos_move", w, 0, 30, 25, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    place("setwindowpos_size", w, 0, 0, 0, 70, 50, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    place("setwindowpos_topmost", w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // The gauge's tick: back on top where it already is.
+    place("setwindowpos_in_place", w, HWND_TOPMOST, 30, 25, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    place("setwindowpos_hide", w, 0, 0, 0, 0, 0,
+          SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    say("visible %d", IsWindowVisible(w));
+    place("setwindowpos_show", w, 0, 0, 0, 0, 0,
+          SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    say("visible %d", IsWindowVisible(w));
+
+    begin_case("hide_messages");
+    watch(TRUE);
+    r = ShowWindow(w, SW_HIDE);
+    watch(FALSE);
+    say("ShowWindow returned %d visible %d", r, IsWindowVisible(w));
+    ShowWindow(w, SW_SHOWNOACTIVATE);
+    UpdateWindow(w);
+
+    begin_case("destroy_messages");
+    watch(TRUE);
+    r = DestroyWindow(w);
+    watch(FALSE);
+    say("DestroyWindow %d IsWindow %d", r, IsWindow(w));
+    say("DestroyWindow again %d", DestroyWindow(w));
+    say("PostMessageW to it %d", PostMessageW(w, WM_USER + 1, 0, 0));
+
+    begin_case("create_returns_minus_one");
+    g_fail_create = TRUE;
+    watch(TRUE);
+    w = make_window(TEXT("failing"), WS_POPUP | WS_VISIBLE, 0, 0, 0, 20, 20);
+    watch(FALSE);
+    say("window %s", w ? "made" : "null");
+
+    begin_case("nccreate_returns_false");
+    g_fail_nccreate = TRUE;
+    watch(TRUE);
+    w = make_window(TEXT("failing"), WS_POPUP, 0, 0, 0, 20, 20);
+    watch(FALSE);
+    say("window %s", w ? "made" : "null");
+
+    begin_case("create_unknown_class");
+    w = CreateWindowExW(0, TEXT("NoSuchClass"), TEXT(""), WS_POPUP, 0, 0, 10, 10, 0, 0, g_instance, 0);
+    say("window %s", w ? "made" : "null");
+
+    begin_case("create_visible");
+    watch(TRUE);
+    w = make_window(TEXT("visible"), WS_POPUP | WS_VISIBLE, 0, 5, 5, 30, 30);
+    watch(FALSE);
+    say("visible %d", IsWindowVisible(w));
+    DestroyWindow(w);
+
+    frame_case("frame_border", WS_POPUP | WS_BORDER, 0);
+    frame_case("frame_bare", WS_POPUP, 0);
+    frame_case("raised_edge", WS_POPUP, WS_EX_WINDOWEDGE | WS_EX_TOPMOST | WS_EX_NOACTIVATE);
+
+    begin_case("find_window");
+    HWND a = make_window(TEXT("Probe Title"), WS_POPUP, 0, 0, 0, 10, 10);
+    HWND b = make_window(TEXT(""), WS_POPUP, 0, 0, 0, 10, 10);
+    say("class and exact title %d", FindWindowW(kProbeClass, TEXT("Probe Title")) == a);
+    say("class and other case %d", FindWindowW(kProbeClass, TEXT("PROBE title")) == a);
+    say("class in other case %d", FindWindowW(TEXT("probewindow"), TEXT("Probe Title")) == a);
+    say("no class, title %d", FindWindowW(0, TEXT("probe title")) == a);
+    say("empty title %d", FindWindowW(kProbeClass, TEXT("")) == b);
+    say("unknown title %d", FindWindowW(kProbeClass, TEXT("Nothing")) == 0);
+    say("unknown class %d", FindWindowW(TEXT("NoSuchClass"), 0) == 0);
+    say("hidden windows too %d", IsWindowVisible(a) == FALSE);
+    DestroyWindow(a);
+    say("destroyed %d", FindWindowW(kProbeClass, TEXT("Probe Title")) == 0);
+    DestroyWindow(b);
+}
