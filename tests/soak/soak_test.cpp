@@ -5,6 +5,10 @@
 
 #include <malloc.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include <gtest/gtest.h>
 
 #include "harness/session.h"
@@ -66,13 +70,14 @@ struct Counts final : plat::Observer {
     long ticks = 0, menus = 0, boxes = 0;
 };
 
-size_t heap_in_use() {
 #if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
+size_t heap_in_use() { return __sanitizer_get_current_allocated_bytes(); }
 #else
-    return mallinfo2().uordblks;
+// glibc counts only its main arena, and the program's thread may allocate in
+// another; so the bytes of every operator new still alive are counted here.
+std::atomic<size_t> g_live_bytes{0};
+size_t heap_in_use() { return g_live_bytes.load(); }
 #endif
-}
 
 struct Holdings {
     size_t heap = 0;
@@ -182,3 +187,21 @@ TEST_F(Soak, AMillionTicksHoldNoMoreThanTheFirstMinute) {
 }
 
 }  // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+void *operator new(size_t size) {
+    void *p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    g_live_bytes += malloc_usable_size(p);
+    return p;
+}
+void *operator new[](size_t size) { return operator new(size); }
+void operator delete(void *p) noexcept {
+    if (!p) return;
+    g_live_bytes -= malloc_usable_size(p);
+    std::free(p);
+}
+void operator delete[](void *p) noexcept { operator delete(p); }
+void operator delete(void *p, size_t) noexcept { operator delete(p); }
+void operator delete[](void *p, size_t) noexcept { operator delete(p); }
+#endif
