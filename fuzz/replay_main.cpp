@@ -28,7 +28,8 @@ int main(int argc, char **argv) {
         if (arg.starts_with("-")) continue;
         if (std::filesystem::is_directory(arg)) {
             for (const auto &entry : std::filesystem::directory_iterator(arg))
-                if (entry.is_regular_file() && !entry.path().filename().string().starts_with(".")) run(entry.path()), ++inputs;
+                if (entry.is_regular_file() && !entry.path().filename().string().starts_with("."))
+                    run(entry.path()), ++inputs;
         } else {
             run(arg), ++inputs;
         }

@@ -45,8 +45,7 @@ int run_headless(const Settings &s, std::unique_ptr<PowerSource> power, WinMainF
         if (saved)
             std::fprintf(stderr, "voltrim: virtual device screenshot after %lld s: %s\n",
                          static_cast<long long>(s.run_for / 1000), s.screenshot.c_str());
-        else
-            std::fprintf(stderr, "voltrim: VOLTRIM_SCREENSHOT: %s\n", error.c_str());
+        else std::fprintf(stderr, "voltrim: VOLTRIM_SCREENSHOT: %s\n", error.c_str());
     });
     headless::HeadlessDriver driver(device, director);
     const int code = run(driver, std::move(power), entry, resources);

@@ -1,10 +1,10 @@
 #include "files/read_file.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 // Windows' C runtime has no FIFOs to fear and spells the rest differently.
 #ifndef O_NONBLOCK
@@ -50,8 +50,7 @@ std::string size_text(size_t bytes) {
 
 std::string quoted_prefix(std::string_view field) {
     if (field.size() <= kQuotedPrefix) return "'" + std::string(field) + "'";
-    return "'" + std::string(field.substr(0, kQuotedPrefix)) + "'... (" + std::to_string(field.size()) +
-           " characters)";
+    return "'" + std::string(field.substr(0, kQuotedPrefix)) + "'... (" + std::to_string(field.size()) + " characters)";
 }
 
 std::optional<std::string> read_regular_file(const std::string &path, size_t limit, std::string &error) {

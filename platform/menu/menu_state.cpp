@@ -29,10 +29,9 @@ std::optional<MenuView> open_menu(Context &ctx) {
     }
     for (size_t i = 0; i < run.items.size(); ++i) {
         const MenuItem &item = run.items[i];
-        view.items.push_back({item.separator() ? std::u16string() : item.text, item.id, item.separator(),
-                              (item.flags & MF_GRAYED) != 0,
-                              run.layout.items[i].empty() ? Rect{}
-                                                          : run.layout.items[i].translated(w->rect.left, w->rect.top)});
+        view.items.push_back(
+            {item.separator() ? std::u16string() : item.text, item.id, item.separator(), (item.flags & MF_GRAYED) != 0,
+             run.layout.items[i].empty() ? Rect{} : run.layout.items[i].translated(w->rect.left, w->rect.top)});
     }
     return view;
 }

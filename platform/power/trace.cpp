@@ -38,7 +38,6 @@ struct Fault {
     std::string what;
 };
 
-
 // "12" or "12.345..." to milliseconds, rounding on the fourth decimal.
 std::optional<Millis> parse_seconds(std::string_view s, Fault &fault) {
     const size_t dot = s.find('.');
@@ -167,8 +166,8 @@ std::unique_ptr<PowerTimeline> parse_trace(std::string_view text, const std::str
             return nullptr;
         }
         if (!timeline->empty() && row->at < last_at) {
-            error = where + "seconds: " + quoted_prefix(fields[0]) + " is earlier than the line before (" +
-                    last_text + ")";
+            error =
+                where + "seconds: " + quoted_prefix(fields[0]) + " is earlier than the line before (" + last_text + ")";
             return nullptr;
         }
         last_at = row->at;

@@ -70,7 +70,7 @@ std::string Face::open(const std::string &path, int index, int pixel_size) {
     }
     bytes_ = std::move(*bytes);
     if (FT_Error e = FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte *>(bytes_.data()),
-                                       static_cast<FT_Long>(bytes_.size()), index, &face_)) {
+                                        static_cast<FT_Long>(bytes_.size()), index, &face_)) {
         face_ = nullptr;
         close();
         // From memory, a file too short for any header reads past its end.

@@ -61,9 +61,9 @@ protected:
 }  // namespace
 
 TEST_F(DesktopFaults, ManyTapsInQuickSuccession) {
-    ASSERT_EQ(voltrim_test::run_on_display(server_->display(),
-                                           {"xdotool", "mousemove", std::to_string(tap_.x), std::to_string(tap_.y),
-                                            "click", "--repeat", "40", "--delay", "5", "1"}),
+    ASSERT_EQ(voltrim_test::run_on_display(
+                  server_->display(), {"xdotool", "mousemove", std::to_string(tap_.x), std::to_string(tap_.y), "click",
+                                       "--repeat", "40", "--delay", "5", "1"}),
               0);
     pause(1);
     ASSERT_TRUE(gauge_->running());
@@ -108,10 +108,10 @@ INSTANTIATE_TEST_SUITE_P(Desktop, SignalWithPopup, testing::Values("menu", "box"
 TEST_F(Desktop, TheXServerGoingAwayEndsTheGaugeWithOne) {
     const std::string err = dir_ + "/gauge.err";
     std::string error;
-    auto g = Process::start({VOLTRIM_GAUGE},
-                            {"DISPLAY=" + server_->display(), "VOLTRIM_DRIVER=x11",
-                             "VOLTRIM_POWER_TRACE=" + trace(3850, 0, 1, 250)},
-                            "", err, error);
+    auto g = Process::start(
+        {VOLTRIM_GAUGE},
+        {"DISPLAY=" + server_->display(), "VOLTRIM_DRIVER=x11", "VOLTRIM_POWER_TRACE=" + trace(3850, 0, 1, 250)}, "",
+        err, error);
     ASSERT_TRUE(g) << error;
     ASSERT_TRUE(find("Voltrim"));
     // The test's own connection must not see the server go.

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <sys/stat.h>
+#include <optional>
 
 #include "record_fields.h"
 #include "temp_dir.h"
@@ -62,7 +62,8 @@ TEST_F(Trace, PlaysBackRowsAsTheirTimesCome) {
 
 TEST_F(Trace, SkipsByteOrderMark) {
     for (const char *text : {"\xEF\xBB\xBFseconds,voltage_mv,ac,flag,temperature\n0,3700,0,0,0\n",
-                             "\xEF\xBB\xBF" "0,3700,0,0,0\n"}) {
+                             "\xEF\xBB\xBF"
+                             "0,3700,0,0,0\n"}) {
         auto t = load(text);
         ASSERT_NE(t, nullptr) << error_;
         EXPECT_EQ(at(*t, 0), row(3700, 0, 0, 0)) << text;
@@ -86,8 +87,7 @@ const BadTrace kBadTraces[] = {
     {"Empty", "", ": holds no readings"},
     {"OnlyComments", "# nothing yet\n\n   \n", ": holds no readings"},
     {"OnlyHeader", "seconds,voltage_mv,ac,flag,temperature\n", ": holds no readings"},
-    {"TooFewFields", "0,3700,0,0\n",
-     ":1: expected 5 fields (seconds,voltage_mv,ac,flag,temperature), found 4"},
+    {"TooFewFields", "0,3700,0,0\n", ":1: expected 5 fields (seconds,voltage_mv,ac,flag,temperature), found 4"},
     {"TooManyFields", "# c\n0,3700,0,0,250,7\n",
      ":2: expected 5 fields (seconds,voltage_mv,ac,flag,temperature), found 6"},
     {"SecondsNotNumber", "0,3700,0,0,0\nsoon,3700,0,0,0\n",
@@ -147,8 +147,8 @@ TEST_F(Trace, MissingFileCannotBeRead) {
 
 TEST_F(Trace, QuotesOnlyAShortPrefixOfAHugeField) {
     EXPECT_EQ(load("0," + std::string(100'000, 'x') + ",0,0,0\n"), nullptr);
-    EXPECT_EQ(error_, path_ + ":1: voltage_mv: '" + std::string(40, 'x') +
-                          "'... (100000 characters) is not a whole number");
+    EXPECT_EQ(error_,
+              path_ + ":1: voltage_mv: '" + std::string(40, 'x') + "'... (100000 characters) is not a whole number");
 }
 
 // Neither a FIFO nor a device is waited on or read without end.

@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -98,13 +98,13 @@ TEST_P(FontBadOverride, FallsBackToTheSystemFaceAndSaysSoOnce) {
     EXPECT_NE(err.find("instead"), std::string::npos) << err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FontBadOverride,
-    testing::Values(BadOverride{"missing_file", "no-such-font.ttf", nullptr, "No such file"},
-                    BadOverride{"not_a_font", "not-a-font.ttf", "plain text\n", "unknown file format"},
-                    BadOverride{"fifo", "fifo.ttf", kFifo, "not a regular file"},
-                    BadOverride{"too_large", "huge.ttf", kHuge, "too large (limit 64 MiB)"}),
-    [](const testing::TestParamInfo<BadOverride> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FontBadOverride,
+                         testing::Values(BadOverride{"missing_file", "no-such-font.ttf", nullptr, "No such file"},
+                                         BadOverride{"not_a_font", "not-a-font.ttf", "plain text\n",
+                                                     "unknown file format"},
+                                         BadOverride{"fifo", "fifo.ttf", kFifo, "not a regular file"},
+                                         BadOverride{"too_large", "huge.ttf", kHuge, "too large (limit 64 MiB)"}),
+                         [](const testing::TestParamInfo<BadOverride> &info) { return std::string(info.param.name); });
 
 // No override that works and a fontconfig that knows no fonts: the layer
 // keeps running, draws no text and says why, once.

@@ -43,7 +43,8 @@ void set_string_property(Display *display, Window w, Atom property, Atom type, c
 }  // namespace
 
 X11Driver::X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals)
-    : connection_(std::move(connection)), signals_(std::move(signals)),
+    : connection_(std::move(connection)),
+      signals_(std::move(signals)),
       claims_(connection_->display(), connection_->root()),
       monitors_(connection_->display(), connection_->root()) {
     Display *d = display();
