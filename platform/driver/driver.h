@@ -85,7 +85,8 @@ public:
 
     virtual Millis now() = 0;
     // Waits until an event comes or the clock reaches `deadline`; returns
-    // false on the deadline. A deadline at or before now only polls.
+    // false on the deadline. A deadline at or before now does not wait: it
+    // returns what has already come in.
     virtual bool wait_event(Millis deadline, Event &out) = 0;
 };
 

@@ -65,7 +65,10 @@ int launch(WinMainFunction entry, std::span<const EmbeddedResource> resources) {
         power = load_trace(settings->power_trace, error);
         if (!power) return fail("VOLTRIM_POWER_TRACE: " + error);
     } else {
-        power = std::make_unique<SysfsSource>(settings->power_root);
+        auto sysfs = std::make_unique<SysfsSource>(SysfsOptions{settings->power_root, settings->cells});
+        if (sysfs->finds_no_battery())
+            std::fprintf(stderr, "voltrim: no battery found under %s\n", settings->power_root.c_str());
+        power = std::move(sysfs);
     }
 
     if (settings->driver == "headless") return run_headless(*settings, std::move(power), entry, resources);

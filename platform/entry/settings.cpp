@@ -1,5 +1,6 @@
 #include "entry/settings.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -50,7 +51,17 @@ std::optional<Settings> read_settings(std::string &error) {
         if (s.driver != "x11" && s.driver != "headless") return error = bad("VOLTRIM_DRIVER", v, "x11 or headless"), std::nullopt;
     }
     if (const char *v = env("VOLTRIM_POWER_TRACE")) s.power_trace = v;
-    if (const char *v = env("VOLTRIM_POWER_ROOT")) s.power_root = v;
+    if (const char *v = env("VOLTRIM_POWER_ROOT")) {
+        struct stat st {};
+        if (::stat(v, &st) != 0 || !S_ISDIR(st.st_mode))
+            return error = bad("VOLTRIM_POWER_ROOT", v, "an existing folder"), std::nullopt;
+        s.power_root = v;
+    }
+    if (const char *v = env("VOLTRIM_CELLS"); v && std::strcmp(v, "auto") != 0) {
+        long cells;
+        if (!parse_int(v, 1, 8, cells)) return error = bad("VOLTRIM_CELLS", v, "auto or 1 to 8"), std::nullopt;
+        s.cells = static_cast<int>(cells);
+    }
     if (const char *v = env("VOLTRIM_SCREEN"); v && !parse_size(v, s.screen))
         return error = bad("VOLTRIM_SCREEN", v, "WIDTHxHEIGHT, e.g. 240x320"), std::nullopt;
     if (const char *v = env("VOLTRIM_INDICATOR")) {

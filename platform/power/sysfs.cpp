@@ -1,210 +1,135 @@
 #include "power/sysfs.h"
 
-#include <cerrno>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <string_view>
+#include <linux/futex.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
 
-#include "power/sysfs_status.h"
-#include "power/sysfs_values.h"
+#include "power/sysfs_tree.h"
 
 namespace plat {
 
 namespace {
 
-constexpr size_t kNameMax = 255;  // NAME_MAX, the longest folder name
-constexpr size_t kFileMax = 16;   // longest attribute name read, with room
+// The two threads meet on bare futexes: a tick costs the program's thread
+// one wake and at most one wait, and the reader one wake and one wait,
+// where a mutex and condition variables cost half as many again.
+long futex(std::atomic<uint32_t> &word, int op, uint32_t value, const timespec *timeout = nullptr) {
+    return ::syscall(SYS_futex, reinterpret_cast<uint32_t *>(&word), op | FUTEX_PRIVATE_FLAG, value, timeout, nullptr,
+                     0);
+}
 
-struct OpenFile {
-    int fd = -1;
+void wake(std::atomic<uint32_t> &word) { futex(word, FUTEX_WAKE, 1); }
 
-    void close() {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-    }
-};
-
-struct Slot {
-    bool used = false;
-    bool seen = false;  // in the listing of this read
-    ino64_t ino = 0;    // a supply that comes back gets a new inode
-    char name[kNameMax + 1] = {};
-    OpenFile uevent;
-    OpenFile attrs[kPropCount];
-    SupplyValues values;
-
-    void take(const char *n, ino64_t i) {
-        used = true;
-        ino = i;
-        std::strcpy(name, n);
-    }
-
-    void release() {
-        uevent.close();
-        for (OpenFile &f : attrs) f.close();
-        used = false;
-        seen = false;
-        ino = 0;
-        name[0] = '\0';
-    }
-};
-
-// Errors after which an open descriptor is dead; other read errors are the
-// driver's of the moment (EAGAIN, ENODATA, EIO) and the same file is simply
-// read again next time.
-bool dead(int err) {
-    return err == ENODEV || err == ESTALE || err == EBADF || err == ENXIO;
+timespec monotonic() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t;
 }
 
 }  // namespace
 
-struct SysfsSource::State {
-    std::string root;
-    int dir = -1;
-    Slot slots[kMaxSupplies];
-    alignas(alignof(dirent64)) char dents[8192];
-    char text[4096];  // a uevent is at most 2 KiB, an attribute a page
+// The reader writes `result`, `ok` and then `answered`; the program's thread
+// reads them only once `answered` has caught up with `asked`, and asks again
+// only then, so the two never touch them at the same time.
+struct SysfsSource::Shared {
+    explicit Shared(const SysfsOptions &o) : tree(o.root, o.cells, o.io ? *o.io : real_sysfs_io()) {}
 
-    ~State() {
-        close_all();
-    }
-
-    void close_all() {
-        for (Slot &s : slots) s.release();
-        if (dir >= 0) ::close(dir);
-        dir = -1;
-    }
-
-    bool list() {
-        for (Slot &s : slots) s.seen = false;
-        if (::lseek(dir, 0, SEEK_SET) < 0) return false;
-        for (;;) {
-            const ssize_t n = ::getdents64(dir, dents, sizeof dents);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return false;  // ENOENT: the folder itself was removed
-            if (n == 0) break;
-            for (ssize_t off = 0; off < n;) {
-                const auto *d = reinterpret_cast<const dirent64 *>(dents + off);
-                if (d->d_reclen == 0) break;
-                off += d->d_reclen;
-                note(*d);
-            }
-        }
-        for (Slot &s : slots)
-            if (s.used && !s.seen) s.release();
-        return true;
-    }
-
-    void note(const dirent64 &d) {
-        const char *name = d.d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return;
-        // Supplies are folders (links to them in sysfs); anything else is
-        // not one of them.
-        if (d.d_type != DT_DIR && d.d_type != DT_LNK && d.d_type != DT_UNKNOWN) return;
-        if (std::strlen(name) > kNameMax) return;
-
-        Slot *free = nullptr;
-        Slot *last = nullptr;  // the used slot last in name order
-        for (Slot &s : slots) {
-            if (!s.used) {
-                if (!free) free = &s;
-                continue;
-            }
-            if (std::strcmp(s.name, name) == 0) {
-                if (s.ino != d.d_ino) {
-                    s.release();
-                    s.take(name, d.d_ino);
-                }
-                s.seen = true;
-                return;
-            }
-            if (!last || std::strcmp(s.name, last->name) > 0) last = &s;
-        }
-        if (!free) {
-            // Full: keep the supplies first in name order, where the
-            // battery is chosen from.
-            if (!last || std::strcmp(name, last->name) > 0) return;
-            last->release();
-            free = last;
-        }
-        free->take(name, d.d_ino);
-        free->seen = true;
-    }
-
-    // Bytes read into `text`, or -1 when the file is missing or unreadable.
-    ssize_t read_file(Slot &s, OpenFile &f, const char *file) {
-        if (f.fd < 0) {
-            char path[kNameMax + 1 + kFileMax + 1];
-            const size_t n = std::strlen(s.name);
-            const size_t m = std::strlen(file);
-            std::memcpy(path, s.name, n);
-            path[n] = '/';
-            std::memcpy(path + n + 1, file, m + 1);
-            f.fd = ::openat(dir, path, O_RDONLY | O_CLOEXEC);
-            if (f.fd < 0) return -1;
-        }
-        for (;;) {
-            const ssize_t n = ::pread(f.fd, text, sizeof text, 0);
-            if (n >= 0) return n;
-            if (errno == EINTR) continue;
-            if (dead(errno)) f.close();
-            return -1;
-        }
-    }
-
-    void read_prop(Slot &s, Prop p) {
-        const auto i = static_cast<size_t>(p);
-        const ssize_t n = read_file(s, s.attrs[i], kPropNames[i].file);
-        if (n >= 0) s.values.set(p, std::string_view(text, static_cast<size_t>(n)));
-    }
-
-    void collect(Slot &s) {
-        s.values = {};
-        const ssize_t n = read_file(s, s.uevent, "uevent");
-        const bool from_uevent = n >= 0 && parse_uevent(std::string_view(text, static_cast<size_t>(n)), s.values);
-        if (!from_uevent) s.values = {};
-        if (!s.values.type) read_prop(s, Prop::Type);
-        if (from_uevent) return;
-
-        if (s.values.type == SupplyType::Battery) {
-            for (Prop p : {Prop::Scope, Prop::Present, Prop::Status, Prop::Capacity, Prop::VoltageNow,
-                           Prop::VoltageAvg, Prop::Temp, Prop::CurrentNow, Prop::Technology})
-                read_prop(s, p);
-        } else if (s.values.type == SupplyType::External) {
-            read_prop(s, Prop::Scope);
-            read_prop(s, Prop::Online);
-        }
-    }
+    std::atomic<uint32_t> asked{0}, answered{0};  // reads asked for and done
+    std::atomic<bool> waiting{false};             // the program's thread waits for `answered`
+    std::atomic<bool> stop{false};
+    Millis now = 0;  // of the read asked for
+    bool ok = false;
+    SYSTEM_POWER_STATUS_EX2 result{};
+    SysfsTree tree;  // the reader's alone
 };
 
-SysfsSource::SysfsSource(std::string root) : state_(std::make_unique<State>()) {
-    state_->root = std::move(root);
+// `sh` by value: the thread's own share, which outlives the source while a read hangs.
+void SysfsSource::serve(std::shared_ptr<Shared> sh) {  // NOLINT(performance-unnecessary-value-param)
+    uint32_t done = 0;
+    for (;;) {
+        const uint32_t job = sh->asked.load();
+        if (sh->stop.load()) return;
+        if (job == done) {
+            futex(sh->asked, FUTEX_WAIT, job);
+            continue;
+        }
+        SYSTEM_POWER_STATUS_EX2 fresh;
+        sh->ok = sh->tree.read(fresh, sh->now);
+        if (sh->ok) std::memcpy(&sh->result, &fresh, sizeof fresh);
+        done = job;
+        sh->answered.store(job);
+        if (sh->waiting.load()) wake(sh->answered);
+    }
 }
 
-SysfsSource::~SysfsSource() = default;
+SysfsSource::SysfsSource(const SysfsOptions &options)
+    : root_(options.root), wait_(options.wait), shared_(std::make_shared<Shared>(options)) {
+    // Signals are the program's thread's business (they end the loop): the
+    // reader, which may be stuck in a driver, takes none.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    worker_ = std::thread(serve, shared_);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
 
-bool SysfsSource::read(SYSTEM_POWER_STATUS_EX2 &out, Millis) {
-    State &st = *state_;
-    if (st.dir < 0) {
-        st.dir = ::open(st.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (st.dir < 0) return false;
+SysfsSource::~SysfsSource() {
+    Shared &sh = *shared_;
+    const bool busy = sh.answered.load() != sh.asked.load();
+    sh.stop.store(true);
+    sh.asked.fetch_add(1);  // so a reader about to wait does not
+    wake(sh.asked);
+    // A read stuck in a driver must not hold up the end of the program; the
+    // thread ends by itself once the driver answers, if the process has not.
+    if (busy) worker_.detach();
+    else worker_.join();
+}
+
+bool SysfsSource::read(SYSTEM_POWER_STATUS_EX2 &out, Millis now) { return read_within(out, now, wait_); }
+
+bool SysfsSource::read_within(SYSTEM_POWER_STATUS_EX2 &out, Millis now, Millis wait) {
+    Shared &sh = *shared_;
+    const auto take = [&](uint32_t job) {
+        last_ok_ = sh.ok;
+        if (sh.ok) std::memcpy(&last_, &sh.result, sizeof last_);
+        taken_ = job;
+    };
+    if (const uint32_t done = sh.answered.load(); done == sh.asked.load()) {
+        if (done != taken_) take(done);  // a slow read that has ended since
+        sh.now = now;
+        const uint32_t job = sh.asked.fetch_add(1) + 1;
+        wake(sh.asked);
+        sh.waiting.store(true);
+        const timespec start = monotonic();
+        for (uint32_t seen; (seen = sh.answered.load()) != job;) {
+            const timespec t = monotonic();
+            const long long left_ns = static_cast<long long>(wait) * 1'000'000 -
+                                      ((t.tv_sec - start.tv_sec) * 1'000'000'000LL + (t.tv_nsec - start.tv_nsec));
+            if (left_ns <= 0) break;
+            const timespec left{static_cast<time_t>(left_ns / 1'000'000'000),
+                                static_cast<long>(left_ns % 1'000'000'000)};
+            futex(sh.answered, FUTEX_WAIT, seen, &left);
+        }
+        sh.waiting.store(false);
+        if (sh.answered.load() == job) take(job);
     }
-    if (!st.list()) {
-        st.close_all();
-        return false;
-    }
-    NamedSupply supplies[kMaxSupplies];
-    size_t count = 0;
-    for (Slot &s : st.slots) {
-        if (!s.used) continue;
-        st.collect(s);
-        supplies[count++] = {s.name, &s.values};
-    }
-    const SYSTEM_POWER_STATUS_EX2 status = status_of(std::span<const NamedSupply>(supplies, count));
-    std::memcpy(&out, &status, sizeof status);
+    if (!last_ok_) return false;
+    std::memcpy(&out, &last_, sizeof out);
     return true;
+}
+
+bool SysfsSource::finds_no_battery() {
+    SYSTEM_POWER_STATUS_EX2 s;
+    if (read_within(s, 0, kStartWait)) return s.BatteryFlag == BATTERY_FLAG_NO_BATTERY;
+    struct stat st {};
+    return ::stat(root_.c_str(), &st) != 0;
 }
 
 }  // namespace plat

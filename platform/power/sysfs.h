@@ -1,48 +1,63 @@
 // The power status of the Linux machine itself, from the kernel's
-// power-supply class: one folder per supply (battery, charger, mains), each
-// with a `uevent` that lists all its values and one file per value.
+// power-supply class (read as SysfsTree describes), with the reads kept off
+// the program's thread: a fuel-gauge driver can take seconds to answer, and
+// the window must go on ticking and painting, and a signal must still end
+// the program, meanwhile.
 //
-// A read allocates nothing and costs one lseek and two getdents64 on the
-// class folder plus one pread per supply: the folder and every supply's
-// `uevent` stay open and are re-read in place (a read at offset 0 gives
-// fresh values, all of a supply's in one file). Listing the folder on every
-// read notices supplies that come and go; one that comes back under the same
-// name is a new folder (a new inode) and is opened afresh. Only files that
-// failed to open are opened again.
-//
-// When a supply has no `uevent`, or it cannot be read, or it is not a power
-// supply's (no POWER_SUPPLY_NAME line), its attribute files are read
-// instead, one pread each, and any that are missing are looked for again on
-// every read; real sysfs always has the uevent, so only odd trees pay that.
-// An old kernel's uevent lacks the type: the `type` file is read for it.
-//
-// At most kMaxSupplies supplies are followed, those first in name order.
-// How supplies become the record: see sysfs_status.h.
+// Each read asks a thread of the source's own for fresh values and waits
+// for them at most `wait`; a read that takes longer goes on in the
+// background, and until it is done the source answers at once with the last
+// reading (or fails when the last read failed), without asking again.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "power/power_source.h"
+#include "power/sysfs_io.h"
 
 namespace plat {
 
+struct SysfsOptions {
+    std::string root = "/sys/class/power_supply";
+    int cells = 0;                // cells in series, 1 to 8; 0 works them out
+    Millis wait = 200;            // how long a read waits for the driver
+    const SysfsIo *io = nullptr;  // the real system calls unless a test's
+};
+
 class SysfsSource final : public PowerSource {
 public:
-    static constexpr int kMaxSupplies = 16;
-
-    explicit SysfsSource(std::string root = "/sys/class/power_supply");
+    explicit SysfsSource(const SysfsOptions &options = {});
+    explicit SysfsSource(std::string root) : SysfsSource(SysfsOptions{std::move(root)}) {}
     ~SysfsSource() override;
     SysfsSource(const SysfsSource &) = delete;
     SysfsSource &operator=(const SysfsSource &) = delete;
 
-    // False, with `out` untouched, while the class folder cannot be opened
-    // or listed.
+    // As SysfsTree::read, or the last reading while a slow one goes on.
     bool read(SYSTEM_POWER_STATUS_EX2 &out, Millis now) override;
 
+    // Reads once, as at start, waiting up to kStartWait: true when the tree
+    // has no system battery or the class folder does not exist. Nothing is
+    // on screen yet, so a slow driver may take its time: the first tick
+    // then shows a real reading (its filter would hold back a jump from a
+    // failed first one).
+    bool finds_no_battery();
+
+    static constexpr Millis kStartWait = 5000;
+
 private:
-    struct State;
-    std::unique_ptr<State> state_;
+    bool read_within(SYSTEM_POWER_STATUS_EX2 &out, Millis now, Millis wait);
+    struct Shared;
+    static void serve(std::shared_ptr<Shared> shared);
+
+    std::string root_;
+    Millis wait_;
+    uint32_t taken_ = 0;              // the last read done whose answer is below
+    bool last_ok_ = false;            // how it went
+    SYSTEM_POWER_STATUS_EX2 last_{};  // and what the last good one gave
+    std::shared_ptr<Shared> shared_;  // with the thread, which may outlive the source in a read that hangs
+    std::thread worker_;
 };
 
 }  // namespace plat

@@ -4,21 +4,11 @@
 #include <limits>
 
 #include "power/status_record.h"
+#include "power/sysfs_cells.h"
 
 namespace plat {
 
 namespace {
-
-bool is_system_battery(const SupplyValues &v) {
-    return v.type == SupplyType::Battery && !v.device_scope && v.present.value_or(1) != 0;
-}
-
-const SupplyValues *first_battery(std::span<const NamedSupply> supplies) {
-    const NamedSupply *best = nullptr;
-    for (const NamedSupply &s : supplies)
-        if (is_system_battery(*s.values) && (!best || s.name < best->name)) best = &s;
-    return best ? best->values : nullptr;
-}
 
 BYTE line_status(std::span<const NamedSupply> supplies, const SupplyValues *battery) {
     bool reported = false;
@@ -49,11 +39,6 @@ BYTE battery_flag(const SupplyValues &b) {
     return flag;
 }
 
-DWORD millivolts(const std::optional<int64_t> &uv) {
-    if (!uv || *uv < 0 || *uv / 1000 > std::numeric_limits<DWORD>::max()) return 0;
-    return static_cast<DWORD>(*uv / 1000);
-}
-
 // A signed value in the record's unsigned field, bit for bit; 0 when it does
 // not fit in 32 bits.
 DWORD signed_field(const std::optional<int64_t> &v, int64_t divisor) {
@@ -65,19 +50,31 @@ DWORD signed_field(const std::optional<int64_t> &v, int64_t divisor) {
 
 }  // namespace
 
-SYSTEM_POWER_STATUS_EX2 status_of(std::span<const NamedSupply> supplies) {
+bool is_system_battery(const SupplyValues &v) {
+    return v.type == SupplyType::Battery && !v.device_scope && v.present.value_or(1) != 0;
+}
+
+std::optional<int64_t> pack_voltage(const SupplyValues &b) {
+    for (const std::optional<int64_t> &uv : {b.voltage_now, b.voltage_avg, b.voltage_ocv})
+        if (uv && *uv > 0) return uv;
+    return std::nullopt;
+}
+
+std::optional<SYSTEM_POWER_STATUS_EX2> status_of(std::span<const NamedSupply> supplies, const NamedSupply *battery,
+                                                 int cells) {
     SYSTEM_POWER_STATUS_EX2 s = unknown_status();
-    const SupplyValues *battery = first_battery(supplies);
-    s.ACLineStatus = line_status(supplies, battery);
+    s.ACLineStatus = line_status(supplies, battery ? battery->values : nullptr);
     if (!battery) {
         s.BatteryFlag = BATTERY_FLAG_NO_BATTERY;
         return s;
     }
-    const SupplyValues &b = *battery;
+    const SupplyValues &b = *battery->values;
+    const std::optional<int64_t> pack = pack_voltage(b);
+    const std::optional<uint32_t> mv = pack ? cell_millivolts(*pack, cells) : std::nullopt;
+    if (!mv) return std::nullopt;
+    s.BatteryVoltage = *mv;
     s.BatteryFlag = battery_flag(b);
     if (b.capacity) s.BatteryLifePercent = static_cast<BYTE>(std::clamp<int64_t>(*b.capacity, 0, 100));
-    s.BatteryVoltage = millivolts(b.voltage_now);
-    if (s.BatteryVoltage == 0) s.BatteryVoltage = millivolts(b.voltage_avg);
     s.BatteryCurrent = signed_field(b.current_now, 1000);
     s.BatteryTemperature = signed_field(b.temp, 1);
     if (b.chemistry) s.BatteryChemistry = *b.chemistry;

@@ -1,5 +1,6 @@
 #include "power/sysfs_values.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "power/status_record.h"
@@ -15,6 +16,9 @@ const PropName kPropNames[kPropCount] = {
     {"capacity", "CAPACITY"},
     {"voltage_now", "VOLTAGE_NOW"},
     {"voltage_avg", "VOLTAGE_AVG"},
+    {"voltage_ocv", "VOLTAGE_OCV"},
+    {"voltage_min_design", "VOLTAGE_MIN_DESIGN"},
+    {"voltage_max_design", "VOLTAGE_MAX_DESIGN"},
     {"temp", "TEMP"},
     {"current_now", "CURRENT_NOW"},
     {"technology", "TECHNOLOGY"},
@@ -74,6 +78,9 @@ void SupplyValues::set(Prop p, std::string_view text) {
     case Prop::Capacity: capacity = number(v); break;
     case Prop::VoltageNow: voltage_now = number(v); break;
     case Prop::VoltageAvg: voltage_avg = number(v); break;
+    case Prop::VoltageOcv: voltage_ocv = number(v); break;
+    case Prop::VoltageMinDesign: voltage_min_design = number(v); break;
+    case Prop::VoltageMaxDesign: voltage_max_design = number(v); break;
     case Prop::Temp: temp = number(v); break;
     case Prop::CurrentNow: current_now = number(v); break;
     case Prop::Technology: chemistry = plat::chemistry(v); break;
@@ -84,10 +91,9 @@ bool parse_uevent(std::string_view text, SupplyValues &out) {
     constexpr std::string_view kPrefix = "POWER_SUPPLY_";
     bool named = false;
     while (!text.empty()) {
-        const size_t nl = text.find('\n');
-        if (nl == std::string_view::npos) break;  // cut off: its value may be too
+        const size_t nl = std::min(text.find('\n'), text.size());
         std::string_view line = text.substr(0, nl);
-        text.remove_prefix(nl + 1);
+        text.remove_prefix(std::min(nl + 1, text.size()));
         if (!line.starts_with(kPrefix)) continue;
         line.remove_prefix(kPrefix.size());
         const size_t eq = line.find('=');

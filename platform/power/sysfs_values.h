@@ -12,10 +12,22 @@ namespace plat {
 // an attribute file `voltage_now`, or a line POWER_SUPPLY_VOLTAGE_NOW=... of
 // the supply's uevent.
 enum class Prop : uint8_t {
-    Type, Scope, Present, Online, Status, Capacity,
-    VoltageNow, VoltageAvg, Temp, CurrentNow, Technology,
+    Type,
+    Scope,
+    Present,
+    Online,
+    Status,
+    Capacity,
+    VoltageNow,
+    VoltageAvg,
+    VoltageOcv,
+    VoltageMinDesign,
+    VoltageMaxDesign,
+    Temp,
+    CurrentNow,
+    Technology,
 };
-constexpr int kPropCount = 11;
+constexpr int kPropCount = 14;
 
 struct PropName {
     const char *file;   // attribute file in the supply's folder
@@ -37,6 +49,9 @@ struct SupplyValues {
     std::optional<int64_t> capacity;      // percent
     std::optional<int64_t> voltage_now;   // µV
     std::optional<int64_t> voltage_avg;   // µV
+    std::optional<int64_t> voltage_ocv;   // µV, open circuit
+    std::optional<int64_t> voltage_min_design;  // µV, usually the pack's nominal voltage
+    std::optional<int64_t> voltage_max_design;  // µV, usually its full-charge voltage
     std::optional<int64_t> temp;          // tenths of a degree Celsius
     std::optional<int64_t> current_now;   // µA
     std::optional<uint8_t> chemistry;     // BatteryChemistry code
@@ -44,8 +59,10 @@ struct SupplyValues {
     void set(Prop p, std::string_view text);
 };
 
-// Takes every POWER_SUPPLY_ line it knows; false when the text is not a
-// power supply's uevent at all (no POWER_SUPPLY_NAME line).
+// Takes every POWER_SUPPLY_ line it knows, the last one too when the text
+// does not end in a newline; false when the text is not a power supply's
+// uevent at all (no POWER_SUPPLY_NAME line). A caller that read only the
+// start of a longer file drops its cut-off last line first.
 bool parse_uevent(std::string_view text, SupplyValues &out);
 
 }  // namespace plat

@@ -1,6 +1,8 @@
 #include "connection.h"
 
 #include <X11/XKBlib.h>
+// For _XSend, the flush without the read.
+#include <X11/Xlibint.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -120,6 +122,8 @@ Connection::~Connection() {
         XSetIOErrorHandler(g_previous_io_handler);
     }
 }
+
+void Connection::flush() { _XSend(display_, nullptr, 0); }
 
 ErrorTrap::ErrorTrap(Display *display) : display_(display), first_serial_(NextRequest(display)), outer_(g_trap) {
     g_trap = this;

@@ -35,6 +35,9 @@ public:
     const PixelFormat &format() const { return format_; }
     const Atoms &atoms() const { return atoms_; }
     int fd() const { return ConnectionNumber(display_); }
+    // Sends what Xlib holds back. XFlush does that and then reads the
+    // socket as well, which on an idle display only fails with EAGAIN.
+    void flush();
 
 private:
     Connection(Display *display, std::string name);

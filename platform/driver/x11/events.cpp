@@ -31,33 +31,41 @@ Key key_of(const XKeyEvent &event) {
     return Key::None;
 }
 
-// Events that tell of another client's window coming up or moving in the stack.
-bool is_restack(int type) {
-    return type == MapNotify || type == ConfigureNotify || type == CirculateNotify || type == ReparentNotify;
-}
-
 }  // namespace
 
+// A tick is one poll(): what Xlib has read already and what poll() found
+// readable are taken without asking the kernel again, and a call that only
+// polls (a deadline already passed) asks it nothing.
 bool X11Driver::wait_event(Millis deadline, Event &out) {
     Display *d = display();
     for (;;) {
-        if (signals_->drain()) {
-            Event close;
-            close.kind = Event::Kind::Close;
-            pending_.push_back(close);
-        }
-        read_x_events();
         if (!pending_.empty()) {
             out = pending_.front();
             pending_.pop_front();
             return true;
         }
+        if (XEventsQueued(d, QueuedAlready) > 0) {
+            take_queued_events();
+            continue;
+        }
+        if (signal_readable_) {
+            signal_readable_ = false;
+            if (signals_->drain()) {
+                Event close;
+                close.kind = Event::Kind::Close;
+                pending_.push_back(close);
+            }
+            continue;
+        }
+        if (display_readable_) {
+            display_readable_ = false;
+            // One read; an end of the connection reaches the IO error handler.
+            XEventsQueued(d, QueuedAfterReading);
+            continue;
+        }
         Millis left = deadline - now();
         if (left <= 0) return false;
-        // A round trip since the last read may have queued events that
-        // poll() would not see on the socket.
-        if (XQLength(d) > 0) continue;
-        XFlush(d);
+        connection_->flush();
         std::array<pollfd, 2> fds{{{connection_->fd(), POLLIN, 0}, {signals_->fd(), POLLIN, 0}}};
         int timeout = deadline == kForever ? -1 : static_cast<int>(std::min<Millis>(left, INT_MAX));
         if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) {
@@ -65,20 +73,24 @@ bool X11Driver::wait_event(Millis deadline, Event &out) {
                          connection_->name().c_str(), std::strerror(errno));
             return false;
         }
+        display_readable_ = fds[0].revents != 0;
+        signal_readable_ = fds[1].revents != 0;
     }
 }
 
-void X11Driver::read_x_events() {
+void X11Driver::take_queued_events() {
     Display *d = display();
-    others_restacked_ = false;
-    while (XPending(d) > 0) {
+    obscured_ = 0;
+    while (XEventsQueued(d, QueuedAlready) > 0) {
         XEvent event;
         XNextEvent(d, &event);
         translate(event);
     }
-    // Once for all that came together: each check is a round trip, and a
-    // burst of restacks needs only one answer.
-    if (others_restacked_ && !band_.empty()) keep_band_on_top();
+    // Once for all that came together: a burst of covers needs one answer.
+    if (obscured_) {
+        if (NativeWindow *w = find(obscured_); w && w->topmost && w->visible) keep_band_on_top(*w);
+        obscured_ = 0;
+    }
 }
 
 NativeId X11Driver::key_target(Window event_window) const {
@@ -135,14 +147,9 @@ void X11Driver::translate(const XEvent &event) {
             follow_monitors();
             return;
         }
-        // SubstructureNotify events name the child in a field of their own.
-        if (is_restack(event.type)) {
-            Window child = event.type == ConfigureNotify   ? event.xconfigure.window
-                           : event.type == MapNotify       ? event.xmap.window
-                           : event.type == CirculateNotify ? event.xcirculate.window
-                                                           : event.xreparent.window;
-            if (!ours(child)) others_restacked_ = true;
-        }
+        // The server says when someone covers a band window of ours, so
+        // other windows' moves, raises and maps cost nothing until one does.
+        if (event.type == VisibilityNotify && event.xvisibility.state != VisibilityUnobscured && ours(w)) obscured_ = w;
         return;
     }
     pending_.push_back(out);

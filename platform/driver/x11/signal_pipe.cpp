@@ -71,9 +71,12 @@ SignalPipe::~SignalPipe() {
 }
 
 bool SignalPipe::drain() {
-    bool any = false;
+    // Called when poll() says there is something: a short read emptied the
+    // pipe, so no read is made only to fail with EAGAIN.
     char buffer[64];
-    while (read(read_fd_, buffer, sizeof buffer) > 0) any = true;
+    ssize_t n = read(read_fd_, buffer, sizeof buffer);
+    bool any = n > 0;
+    while (n == static_cast<ssize_t>(sizeof buffer)) n = read(read_fd_, buffer, sizeof buffer);
     return any;
 }
 

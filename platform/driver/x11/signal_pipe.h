@@ -18,7 +18,8 @@ public:
     SignalPipe &operator=(const SignalPipe &) = delete;
 
     int fd() const { return read_fd_; }
-    // Empties the pipe; true when a signal came since the last call.
+    // Empties the pipe once poll() finds it readable; true when a signal
+    // came since the last call.
     bool drain();
 
 private:

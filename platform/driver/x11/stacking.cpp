@@ -1,6 +1,9 @@
 // Our top-most band: top-most windows stay above every ordinary window, ours
 // or another program's. X has no such band, so the driver keeps it: it
-// raises the band again when someone else's window comes above it.
+// raises the band again when X reports one of its windows covered
+// (VisibilityNotify). Following every other window's configure instead
+// would wake the driver, and make Xlib allocate, for each move on the
+// desktop; visibility changes only when the band is actually covered.
 #include <algorithm>
 
 #include "window_query.h"
@@ -69,32 +72,46 @@ void X11Driver::place_below_band(NativeWindow &w) {
     XConfigureWindow(display(), w.xid, CWSibling | CWStackMode, &changes);
 }
 
-Window X11Driver::band_cover() {
+bool X11Driver::covered_by_band(const NativeWindow &w) const {
+    auto self = std::find(band_.begin(), band_.end(), w.xid);
+    if (self == band_.end()) return false;
+    return std::any_of(self + 1, band_.end(), [&](Window x) {
+        const NativeWindow &other = windows_.at(x);
+        return other.visible && !other.rect.intersected(w.rect).empty();
+    });
+}
+
+// Asked only when X has said `w` is covered: that is rare, and which window
+// covers it decides whether to answer.
+Window X11Driver::band_cover(const NativeWindow &w) {
     Display *d = display();
     ErrorTrap trap(d);
     std::vector<Window> stack = children_of(d, connection_->root());
-    auto lowest = std::find_if(stack.begin(), stack.end(), [this](Window x) {
-        auto it = windows_.find(x);
-        return it != windows_.end() && it->second.topmost && it->second.visible;
-    });
-    if (lowest == stack.end()) return 0;
-    for (auto it = lowest + 1; it != stack.end(); ++it) {
+    auto self = std::find(stack.begin(), stack.end(), w.xid);
+    if (self == stack.end()) return 0;
+    for (auto it = self + 1; it != stack.end(); ++it) {
         if (auto mine = windows_.find(*it); mine != windows_.end()) {
-            if (!mine->second.topmost && mine->second.visible) return *it;
+            const NativeWindow &other = mine->second;
+            if (!other.topmost && other.visible && !other.rect.intersected(w.rect).empty()) return *it;
             continue;
         }
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(d, *it, &attributes) || attributes.map_state != IsViewable) continue;
         // Another program's popups and top-most windows share the band.
         if (attributes.override_redirect) continue;
+        int border = 2 * attributes.border_width;
+        Rect area = Rect::of({attributes.x, attributes.y}, {attributes.width + border, attributes.height + border});
+        if (area.intersected(w.rect).empty()) continue;
         if (wants_above(*connection_, *it) || wants_above(*connection_, client_of(*connection_, *it))) continue;
         return *it;
     }
     return 0;
 }
 
-void X11Driver::keep_band_on_top() {
-    Window cover = band_cover();
+void X11Driver::keep_band_on_top(const NativeWindow &w) {
+    // Our own popups over the gauge are where the program put them.
+    if (covered_by_band(w)) return;
+    Window cover = band_cover(w);
     if (!cover) {
         cover_streak_ = 0;
         return;

@@ -28,9 +28,10 @@ namespace plat::x11 {
 
 namespace {
 
-constexpr long kWindowEvents =
-    ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | KeyPressMask | KeyReleaseMask;
-constexpr long kRootEvents = SubstructureNotifyMask | StructureNotifyMask;
+constexpr long kWindowEvents = ExposureMask | VisibilityChangeMask | ButtonPressMask | ButtonReleaseMask |
+                               Button1MotionMask | KeyPressMask | KeyReleaseMask;
+// Only the screen's own size: other windows' configures are not asked for.
+constexpr long kRootEvents = StructureNotifyMask;
 
 // X refuses windows without area; the layer may ask for one while it sizes.
 unsigned int side(int length) { return static_cast<unsigned int>(std::max(1, length)); }
@@ -52,7 +53,8 @@ X11Driver::X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<Sig
     root_size_ = {DisplayWidth(d, connection_->screen()), DisplayHeight(d, connection_->screen())};
     monitors_.update(d, connection_->root(), root_size_);
     gc_ = XCreateGC(d, connection_->root(), 0, nullptr);
-    // From here on no change of the screen or the stack goes unseen.
+    band_.reserve(8);
+    // From here on no change of the screen goes unseen.
     XSync(d, False);
 }
 
@@ -133,8 +135,9 @@ void X11Driver::show_window(NativeId id, bool visible) {
     }
     XMapWindow(display(), w->xid);
     if (w->takes_focus) take_keyboard(*w);
-    // Others may have stacked above the band while this one was hidden.
-    if (w->topmost && band_cover()) raise_band();
+    // Others may have stacked above the band while this one was hidden;
+    // raising is a request without an answer, asking first would be one.
+    if (w->topmost) raise_band();
     // A grab asked for while hidden: X grants it only on a viewable window.
     if (grab_ == w->xid) grab_pointer(id);
 }

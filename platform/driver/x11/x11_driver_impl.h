@@ -53,6 +53,10 @@ public:
     Millis now() override;
     bool wait_event(Millis deadline, Event &out) override;
 
+    // Requests sent on the driver's connection so far; every round trip is
+    // one, so tests count them by it.
+    unsigned long requests_sent() const { return NextRequest(display()) - 1; }
+
 private:
     NativeWindow *find(NativeId id);
     bool ours(Window w) const { return windows_.count(w) != 0; }
@@ -61,10 +65,12 @@ private:
     // stacking.cpp
     void set_topmost(NativeWindow &w, bool topmost);
     void place_below_band(NativeWindow &w);
-    // The first window above the band that should be under it, or 0.
-    Window band_cover();
+    // The first window over `w` that should be under the band, or 0.
+    Window band_cover(const NativeWindow &w);
     void raise_band();
-    void keep_band_on_top();
+    void keep_band_on_top(const NativeWindow &w);
+    // Another of our band windows, above `w` in the band, overlaps it.
+    bool covered_by_band(const NativeWindow &w) const;
 
     // focus.cpp
     void take_keyboard(NativeWindow &w);
@@ -76,7 +82,7 @@ private:
     void follow_monitors();
 
     // events.cpp
-    void read_x_events();
+    void take_queued_events();
     void translate(const XEvent &event);
     NativeId key_target(Window event_window) const;
     bool pointer_target(const XEvent &event, Point &pos, NativeId &window) const;
@@ -95,7 +101,11 @@ private:
     Size root_size_;
     Monitors monitors_;
     std::deque<Event> pending_;
-    bool others_restacked_ = false;
+    // What the last poll() found readable and has not been read yet.
+    bool display_readable_ = false;
+    bool signal_readable_ = false;
+    // A band window that X reported covered in the events just read.
+    Window obscured_ = 0;
     static constexpr int kMaxCoverStreak = 4;
     Window last_cover_ = 0;
     int cover_streak_ = 0;

@@ -1,0 +1,102 @@
+// What a steady gauge asks of the kernel: once a second the raise it writes
+// to the X server and the wait for the next tick, nothing more (its battery
+// comes from a trace, which is read at start).
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "desktop_fixture.h"
+
+using namespace desktop_test;
+
+namespace {
+
+struct Call {
+    double time;
+    std::string name;
+    std::string line;
+    bool failed;
+};
+
+// strace -f -ttt lines: "PID SECONDS.MICROS name(args) = result".
+std::vector<Call> calls(const std::string &path) {
+    std::vector<Call> out;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        long pid = 0;
+        Call c;
+        if (!(fields >> pid >> c.time)) continue;
+        std::string rest;
+        std::getline(fields, rest);
+        const size_t start = rest.find_first_not_of(' ');
+        const size_t open = rest.find('(');
+        if (start == std::string::npos || open == std::string::npos || rest[start] == '<') continue;
+        c.name = rest.substr(start, open - start);
+        c.line = rest;
+        c.failed = rest.find(" = -1 ") != std::string::npos;
+        out.push_back(c);
+    }
+    return out;
+}
+
+double wall_seconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+pid_t only_child(pid_t parent) {
+    std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    pid_t child = 0;
+    children >> child;
+    return child;
+}
+
+}  // namespace
+
+TEST_F(Desktop, SteadyTickMakesOnlyItsRaiseAndItsWait) {
+    if (!voltrim_test::on_path("strace")) GTEST_SKIP() << "strace is not installed";
+    const std::string log = dir_ + "/strace.log";
+    std::string error;
+    auto traced = Process::start(
+        {"strace", "-f", "-ttt", "-o", log, VOLTRIM_GAUGE},
+        {"DISPLAY=" + server_->display(), "VOLTRIM_DRIVER=x11", "VOLTRIM_POWER_TRACE=" + trace(3850, 0, 1, 250),
+         // The leak check cannot run under ptrace and would fail the exit.
+         "ASAN_OPTIONS=detect_leaks=0"},
+        "", "", error);
+    ASSERT_TRUE(traced) << error;
+    ASSERT_TRUE(find("Voltrim", 20));
+    pause(2.5);  // past the start and the first tick's paint
+    const double from = wall_seconds();
+    pause(5);
+    const double to = wall_seconds();
+    const pid_t gauge = only_child(traced->pid());
+    ASSERT_GT(gauge, 0);
+    kill(gauge, SIGTERM);
+    ASSERT_EQ(traced->wait(30s), 0);
+
+    // libxcb polls for room on the socket before each write: that poll
+    // belongs to the write, the wait is the poll on the display and the
+    // signal pipe together.
+    int waits = 0, writes = 0, write_polls = 0, failed = 0;
+    std::string others;
+    for (const Call &c : calls(log)) {
+        if (c.time < from || c.time > to) continue;
+        failed += c.failed;
+        if (c.name == "poll" && c.line.find("POLLOUT") != std::string::npos) ++write_polls;
+        else if (c.name == "poll") ++waits;
+        else if (c.name == "writev" || c.name == "write" || c.name == "sendmsg") ++writes;
+        else others += c.line + "\n";
+    }
+    EXPECT_EQ(others, "") << "calls beyond the wait and the raise";
+    EXPECT_EQ(failed, 0) << "no read that only finds nothing";
+    EXPECT_GE(waits, 4) << "five seconds are five ticks";
+    EXPECT_LE(waits, 6) << "one wait a tick";
+    EXPECT_LE(writes, waits) << "one raise a tick";
+    EXPECT_LE(write_polls, writes);
+}

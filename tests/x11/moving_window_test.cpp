@@ -1,0 +1,99 @@
+// Windows moving and restacking around the gauge: the band costs nothing
+// for another program's drag (no allocation, no round trip, no more CPU than
+// idle) and is still on top at the end.
+#include <time.h>
+
+#include "x11_fixture.h"
+
+#include "alloc_counter.h"
+#include "driver/x11/x11_driver_impl.h"
+#include "process.h"
+
+namespace voltrim_test {
+namespace {
+
+struct Cost {
+    long allocations = 0;
+    unsigned long requests = 0;
+    long cpu_ns = 0;
+};
+
+long thread_cpu_ns() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000000000L + t.tv_nsec;
+}
+
+class MovingWindow : public X11Test {
+protected:
+    plat::x11::X11Driver &x11() { return static_cast<plat::x11::X11Driver &>(*driver_); }
+
+    // The gauge's life for `seconds`: once a second it asks to be top-most
+    // again, and between ticks it waits for whatever comes.
+    Cost ticks(NativeId gauge, int seconds) {
+        Cost cost;
+        const long allocations = plat::test::allocations();
+        const unsigned long requests = x11().requests_sent();
+        const long cpu = thread_cpu_ns();
+        Millis next = driver_->now();
+        Event e;
+        for (int tick = 0; tick < seconds; ++tick) {
+            next += 1000;
+            driver_->restack_window(gauge, plat::ZPlace::TopMost);
+            while (driver_->wait_event(next, e)) {
+            }
+        }
+        cost.cpu_ns = thread_cpu_ns() - cpu;
+        cost.requests = x11().requests_sent() - requests;
+        cost.allocations = plat::test::allocations() - allocations;
+        return cost;
+    }
+};
+
+TEST_F(MovingWindow, DraggedAt60HzAroundTheGaugeCostsTheGaugeNothing) {
+    const NativeId gauge = shown_window({590, 4, 636, 28}, true);
+    const Window other = peer_window({500, 0, 640, 60}, "Other", "other");
+    settle();
+    ASSERT_TRUE(above(static_cast<Window>(gauge), other)) << "the band answers the map over it";
+    ticks(gauge, 1);  // anything the first tick does once
+
+    const Cost idle = ticks(gauge, 10);
+    std::string error;
+    auto mover = Process::start({VOLTRIM_WINDOW_MOVER, display_name(), "10", std::to_string(other)}, {}, "", "", error);
+    ASSERT_TRUE(mover) << error;
+    const Cost moving = ticks(gauge, 10);
+    ASSERT_EQ(mover->wait(std::chrono::seconds(30)), 0) << "the window was not dragged";
+
+    EXPECT_EQ(moving.allocations, 0);
+    EXPECT_EQ(moving.requests, 10u) << "one raise a tick and no round trip";
+    EXPECT_EQ(idle.requests, 10u);
+    EXPECT_LE(moving.cpu_ns, 2 * idle.cpu_ns) << "idle " << idle.cpu_ns << " ns, moving " << moving.cpu_ns << " ns";
+    settle();
+    EXPECT_TRUE(above(static_cast<Window>(gauge), other));
+}
+
+// The gauge's tick raises it over the program's own open menu, and the
+// menu's loop raises the menu back: each covers the other, and neither
+// needs to ask the server who did.
+TEST_F(MovingWindow, OurOwnMenuAndGaugeTakingTurnsAskNothing) {
+    const NativeId gauge = shown_window({590, 4, 636, 28}, true);
+    const NativeId menu = shown_window({560, 10, 630, 80}, true);
+    Event e;
+    while (driver_->wait_event(driver_->now() + 300, e)) {
+    }
+    const unsigned long before = x11().requests_sent();
+    for (int round = 0; round < 5; ++round) {
+        for (NativeId raised : {gauge, menu}) {
+            driver_->restack_window(raised, plat::ZPlace::TopMost);
+            while (driver_->wait_event(driver_->now() + 100, e)) {
+            }
+        }
+    }
+    while (driver_->wait_event(driver_->now() + 300, e)) {
+    }
+    EXPECT_EQ(x11().requests_sent() - before, 10u) << "the raises and nothing else";
+    EXPECT_TRUE(above(static_cast<Window>(menu), static_cast<Window>(gauge)));
+}
+
+}  // namespace
+}  // namespace voltrim_test
