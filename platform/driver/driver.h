@@ -19,6 +19,11 @@ using Millis = int64_t;      // the driver's clock, from an arbitrary start
 
 constexpr Millis kForever = INT64_MAX;
 
+// The largest scale() a driver takes: more than any screen needs.
+constexpr int kMaxScale = 16;
+// Asked of a driver that can tell, a scale that suits its display.
+constexpr int kAutoScale = 0;
+
 // Where a window goes in the stacking order. Top-most windows form a band
 // above all others.
 enum class ZPlace { Top, Bottom, TopMost, NoTopMost };
@@ -29,6 +34,9 @@ struct NativeWindowDesc {
     Rect rect;  // screen coordinates, outer edge
     bool topmost = false;
     bool takes_focus = false;  // keys go to it once shown (a box, not the gauge)
+    // Its pixels come at the driver's scale() already (the layer's own
+    // popups, whose text is drawn sharp); others are enlarged as presented.
+    bool device_pixels = false;
 };
 
 enum class Key { None, Enter, Escape, Up, Down, Space };
@@ -88,6 +96,11 @@ public:
     // false on the deadline. A deadline at or before now does not wait: it
     // returns what has already come in.
     virtual bool wait_event(Millis deadline, Event &out) = 0;
+
+    // Device pixels per program pixel, on each axis. Every coordinate and
+    // size on this seam is in program pixels; the driver draws each as a
+    // scale() x scale() block.
+    virtual int scale() const { return 1; }
 };
 
 }  // namespace plat

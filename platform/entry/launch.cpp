@@ -73,7 +73,7 @@ int launch(WinMainFunction entry, std::span<const EmbeddedResource> resources) {
 
     if (settings->driver == "headless") return run_headless(*settings, std::move(power), entry, resources);
 #ifdef VOLTRIM_HAVE_X11
-    auto driver = make_x11_driver("", error);
+    auto driver = make_x11_driver("", error, settings->display_scale);
     if (!driver) return fail(error);
     return run(*driver, std::move(power), entry, resources);
 #else

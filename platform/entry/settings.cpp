@@ -33,7 +33,7 @@ bool parse_size(const char *s, Size &out) {
     return true;
 }
 
-std::string bad(const char *name, const char *value, const char *expected) {
+std::string bad(const char *name, const char *value, const std::string &expected) {
     return std::string(name) + "=" + value + ": expected " + expected;
 }
 
@@ -74,6 +74,13 @@ std::optional<Settings> read_settings(std::string &error) {
         if (!parse_int(v, 0, 10L * 365 * 86400, seconds))
             return error = bad("VOLTRIM_RUN_FOR", v, "whole seconds of virtual time"), std::nullopt;
         s.run_for = seconds * 1000;
+    }
+    if (const char *v = env("VOLTRIM_SCALE"); v && std::strcmp(v, "auto") != 0) {
+        long scale;
+        if (!parse_int(v, 1, kMaxScale, scale))
+            return error = bad("VOLTRIM_SCALE", v, "auto or a whole number from 1 to " + std::to_string(kMaxScale)),
+                   std::nullopt;
+        s.display_scale = static_cast<int>(scale);
     }
     if (const char *v = env("VOLTRIM_SCREENSHOT")) s.screenshot = v;
     if (const char *v = env("VOLTRIM_SCREENSHOT_SCALE")) {

@@ -20,6 +20,7 @@ struct Settings {
     Millis run_for = 10'000;      // VOLTRIM_RUN_FOR (seconds), headless
     std::string screenshot = "voltrim-screen.png";  // VOLTRIM_SCREENSHOT, headless
     int scale = 2;                // VOLTRIM_SCREENSHOT_SCALE, headless
+    int display_scale = kAutoScale;  // VOLTRIM_SCALE, x11
 };
 
 // Reads the settings; on a bad value says which setting and why.

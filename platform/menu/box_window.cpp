@@ -27,7 +27,7 @@ void press(HWND window, BoxRun &run, bool pressed) {
     InvalidateRect(window, &area, FALSE);
 }
 
-void draw_button(Canvas &c, const Rect &b, bool pressed, Font &font) {
+void draw_button(Canvas &c, const Rect &b, bool pressed, PopupText &face) {
     c.fill(b, look::kButtonFace);
     c.frame(b, look::kFrame);
     const Rect inner{b.left + 1, b.top + 1, b.right - 1, b.bottom - 1};
@@ -35,12 +35,12 @@ void draw_button(Canvas &c, const Rect &b, bool pressed, Font &font) {
     const Pixel bottom_right = pressed ? look::kButtonLight : look::kButtonShadow;
     c.bevel(inner, top_left, bottom_right);
     const int sink = pressed ? 1 : 0;
-    const int x = b.left + (b.width() - font.measure(u"OK")) / 2 + sink;
-    const int y = b.top + (b.height() - font.line_height()) / 2 + sink;
-    c.text(font, {x, y}, inner, u"OK", look::kText);
+    const int x = b.left + (b.width() - face.font.measure(u"OK")) / 2 + sink;
+    const int y = b.top + (b.height() - face.font.line_height()) / 2 + sink;
+    c.text(face, {x, y}, inner, u"OK", look::kText);
 }
 
-void draw(Canvas &c, const BoxRun &run, Font &font) {
+void draw(Canvas &c, const BoxRun &run, PopupText &face) {
     const BoxLayout &l = run.layout;
     const Rect all = Rect::of({0, 0}, l.size);
     c.fill(all, look::kFace);
@@ -51,16 +51,16 @@ void draw(Canvas &c, const BoxRun &run, Font &font) {
     const int caption_y = l.caption.top + (l.caption.height() - l.line_height) / 2;
     // Twice, a pixel apart: a bold caption from the one face.
     for (int dx = 0; dx < 2; ++dx)
-        c.text(font, {caption_text.left + dx, caption_y}, caption_text, run.caption, look::kCaptionText);
+        c.text(face, {caption_text.left + dx, caption_y}, caption_text, run.caption, look::kCaptionText);
 
     if (!l.icon.empty()) draw_info_icon(c, l.icon.origin(), l.icon.width());
     int y = l.text.top;
     for (const std::u16string &line : l.lines) {
         if (y >= l.text.bottom) break;
-        c.text(font, {l.text.left, y}, l.text, line, look::kText);
+        c.text(face, {l.text.left, y}, l.text, line, look::kText);
         y += l.line_height;
     }
-    draw_button(c, l.button, run.pressed, font);
+    draw_button(c, l.button, run.pressed, face);
 }
 
 }  // namespace
@@ -89,8 +89,8 @@ LRESULT CALLBACK box_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     if (!run) return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
     case WM_PAINT: {
-        Font &font = find_popups(ctx)->font;
-        paint_window(window, [&](Canvas &c) { draw(c, *run, font); });
+        PopupText &face = find_popups(ctx)->text;
+        paint_window(window, [&](Canvas &c) { draw(c, *run, face); });
         return 0;
     }
     case WM_LBUTTONDOWN:

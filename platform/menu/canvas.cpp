@@ -1,27 +1,64 @@
 #include "menu/canvas.h"
 
+#include <climits>
+
 #include "core/context.h"
+#include "crt/wstr.h"
 #include "gdi/dc.h"
 #include "gdi/raster.h"
 
 namespace plat {
 
-void Canvas::fill(const Rect &area, Pixel colour) {
-    fill_rect(surface_, area.translated(origin_.x, origin_.y), clip_, colour, R2_COPYPEN);
+namespace {
+
+int clamp_int(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
+
+// The `n` rings of surface pixels that a ring one window pixel wide, just
+// inside `outer`, is made of.
+template <typename Draw>
+void each_ring(const Rect &outer, int n, Draw draw) {
+    for (int i = 0; i < n; ++i) draw(Rect{outer.left + i, outer.top + i, outer.right - i, outer.bottom - i});
 }
 
+}  // namespace
+
+Rect Canvas::on_surface(const Rect &area) const {
+    const auto at = [this](int v, int offset) { return clamp_int(static_cast<long long>(v) * scale_ + offset); };
+    return {at(area.left, origin_.x), at(area.top, origin_.y), at(area.right, origin_.x), at(area.bottom, origin_.y)};
+}
+
+void Canvas::fill(const Rect &area, Pixel colour) { fill_rect(surface_, on_surface(area), clip_, colour, R2_COPYPEN); }
+
 void Canvas::frame(const Rect &area, Pixel colour) {
-    frame_rect(surface_, area.translated(origin_.x, origin_.y), clip_, colour, R2_COPYPEN);
+    each_ring(on_surface(area), scale_, [&](const Rect &r) { frame_rect(surface_, r, clip_, colour, R2_COPYPEN); });
 }
 
 void Canvas::bevel(const Rect &area, Pixel light, Pixel dark) {
-    plat::bevel(surface_, area.translated(origin_.x, origin_.y), clip_, light, dark);
+    each_ring(on_surface(area), scale_, [&](const Rect &r) { plat::bevel(surface_, r, clip_, light, dark); });
 }
 
-int Canvas::text(Font &font, Point at, const Rect &box, std::u16string_view line, Pixel colour) {
-    const Rect clip = box.translated(origin_.x, origin_.y).intersected(clip_);
-    if (clip.empty()) return font.measure(line);
-    return font.draw(surface_, {at.x + origin_.x, at.y + origin_.y}, clip, line, colour);
+int Canvas::text(PopupText &face, Point at, const Rect &box, std::u16string_view line, Pixel colour) {
+    Font &font = face.font;
+    const Rect clip = on_surface(box).intersected(clip_);
+    if (clip.empty() || !font.available()) return font.measure(line);
+    if (scale_ == 1) return font.draw(surface_, {at.x + origin_.x, at.y + origin_.y}, clip, line, colour);
+
+    // Glyph by glyph: each big one centred on where the layout's face puts
+    // its glyph, times the scale, so the line keeps the width it was given.
+    Font &big = face.glyphs;
+    const long long n = scale_;
+    const int top = clamp_int((static_cast<long long>(at.y) + font.ascent()) * n - big.ascent() + origin_.y);
+    long long pen = at.x;
+    for (size_t i = 0; i < line.size();) {
+        const size_t start = i;
+        next_code_point(line, i);
+        const std::u16string_view glyph = line.substr(start, i - start);
+        const int advance = font.measure(glyph);
+        const long long left = pen * n + (advance * n - big.measure(glyph)) / 2 + origin_.x;
+        big.draw(surface_, {clamp_int(left), top}, clip, glyph, colour);
+        pen += advance;
+    }
+    return clamp_int(pen - at.x);
 }
 
 void Canvas::blend(Point at, Pixel colour, int coverage) {
@@ -36,8 +73,12 @@ void paint_window(HWND window, const std::function<void(Canvas &)> &draw) {
     PAINTSTRUCT ps;
     if (!BeginPaint(window, &ps)) return;
     if (DeviceContext *dc = ctx.gdi().dc(ps.hdc)) {
-        if (auto target = draw_target(ctx, *dc)) {
-            Canvas canvas(*target->surface, target->origin, target->clip);
+        if (auto target = draw_target(ctx, *dc); target && target->window) {
+            // The context speaks window pixels; the popup's surface may hold more.
+            const Window &w = *target->window;
+            target->origin = {target->origin.x * w.scale, target->origin.y * w.scale};
+            target->clip = w.on_surface(target->clip);
+            Canvas canvas(*target->surface, target->origin, target->clip, w.scale);
             draw(canvas);
             touched(*target, target->clip);
         }

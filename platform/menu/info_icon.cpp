@@ -31,8 +31,11 @@ bool sample(double x, double y, Pixel &out) {
 
 }  // namespace
 
-void draw_info_icon(Canvas &canvas, Point at, int size) {
+void draw_info_icon(Canvas &canvas, Point at, int window_size) {
+    // Sampled at the surface's own resolution, so a scaled one is as smooth.
+    const int size = window_size * canvas.scale();
     if (size <= 0) return;
+    const Point origin{at.x * canvas.scale(), at.y * canvas.scale()};
     for (int py = 0; py < size; ++py)
         for (int px = 0; px < size; ++px) {
             unsigned r = 0, g = 0, b = 0, hits = 0;
@@ -45,7 +48,7 @@ void draw_info_icon(Canvas &canvas, Point at, int size) {
                 }
             if (!hits) continue;
             const Pixel mean = ((r / hits) << 16) | ((g / hits) << 8) | (b / hits);
-            canvas.blend({at.x + px, at.y + py}, mean, static_cast<int>(hits * 255 / (kSamples * kSamples)));
+            canvas.blend({origin.x + px, origin.y + py}, mean, static_cast<int>(hits * 255 / (kSamples * kSamples)));
         }
 }
 

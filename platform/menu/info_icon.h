@@ -5,7 +5,8 @@
 
 namespace plat {
 
-// Draws the sign into the `size` square at `at`, smoothed at its edges.
-void draw_info_icon(Canvas &canvas, Point at, int size);
+// Draws the sign into the `window_size` square at `at` (window pixels),
+// smoothed at its edges.
+void draw_info_icon(Canvas &canvas, Point at, int window_size);
 
 }  // namespace plat

@@ -10,7 +10,7 @@
 #include <windows.h>
 
 #include "core/context.h"
-#include "text/font.h"
+#include "menu/canvas.h"
 
 namespace plat {
 
@@ -108,7 +108,8 @@ LRESULT CALLBACK box_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 // ---- The popups of one program ---------------------------------------------
 
 struct Popups {
-    Font font{kTextPixels};
+    explicit Popups(int scale) : text(kTextPixels, scale) {}
+    PopupText text;
     HWND menu_window = nullptr;
     MenuRun *menu = nullptr;
     std::vector<std::pair<HWND, BoxRun *>> boxes;  // outermost first

@@ -74,7 +74,7 @@ void finish(MenuRun &run, int index) {
     run.done = true;
 }
 
-void draw(Canvas &c, const MenuRun &run, Font &font) {
+void draw(Canvas &c, const MenuRun &run, PopupText &face) {
     const MenuLayout &l = run.layout;
     const Rect all = Rect::of({0, 0}, l.size);
     c.fill(all, look::kFace);
@@ -94,7 +94,7 @@ void draw(Canvas &c, const MenuRun &run, Font &font) {
             ink = look::kHighlightText;
         }
         const Rect box{l.text_left, r.top, r.right - 2, r.bottom};
-        c.text(font, {l.text_left, r.top + (r.height() - l.line_height) / 2}, box, item.text, ink);
+        c.text(face, {l.text_left, r.top + (r.height() - l.line_height) / 2}, box, item.text, ink);
     }
     if (!l.up.empty()) {
         draw_arrow(c, l.up, true, can_scroll(l, -1));
@@ -127,8 +127,8 @@ LRESULT CALLBACK menu_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     if (!run) return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
     case WM_PAINT: {
-        Font &font = find_popups(ctx)->font;
-        paint_window(window, [&](Canvas &c) { draw(c, *run, font); });
+        PopupText &face = find_popups(ctx)->text;
+        paint_window(window, [&](Canvas &c) { draw(c, *run, face); });
         return 0;
     }
     case WM_LBUTTONDOWN:

@@ -23,7 +23,7 @@ int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
     run.text = lpText ? lpText : u"";
     run.icon = (uType & kIconMask) == MB_ICONINFORMATION;
     const Size screen = ctx.driver().screen_size();
-    run.layout = layout_box(run.caption, run.text, run.icon, p->font, screen);
+    run.layout = layout_box(run.caption, run.text, run.icon, p->text.font, screen);
     const Size size = run.layout.size;
     const bool topmost = (uType & MB_TOPMOST) != 0;
     HWND window = CreateWindowExW(topmost ? WS_EX_TOPMOST : 0, kBoxClass, run.caption.c_str(), WS_POPUP,

@@ -1,6 +1,7 @@
-// Each program's open menus and boxes, and their font, kept in its context
+// Each program's open menus and boxes, and their text, kept in its context
 // from the first menu or box on.
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -23,11 +24,12 @@ bool registered(Context &ctx) { return ctx.windows().find_class(kMenuClass) && c
 
 bool register_class(Context &ctx, const char16_t *name, WNDPROC proc) {
     if (ctx.windows().find_class(name)) return true;
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = proc;
-    wc.hInstance = ctx.module();
-    wc.lpszClassName = name;
-    return RegisterClassW(&wc) != 0;
+    WindowClass cls;
+    cls.name = name;
+    cls.proc = proc;
+    cls.instance = ctx.module();
+    cls.device_pixels = true;  // sharp text on a scaled display
+    return ctx.windows().add_class(cls) != 0;
 }
 
 }  // namespace
@@ -46,7 +48,7 @@ Popups *popups(Context &ctx) {
     }
     std::unique_ptr<Popups> &slot = ctx.popups();
     if (!slot) {
-        slot = std::make_unique<Popups>();
+        slot = std::make_unique<Popups>(std::max(1, ctx.driver().scale()));
         if (!register_class(ctx, kMenuClass, menu_proc) || !register_class(ctx, kBoxClass, box_proc)) return nullptr;
     }
     return slot.get();

@@ -36,7 +36,7 @@ BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, 
     run.owner = hwnd;
     run.menu = hMenu;
     run.items = menu->items;
-    run.layout = layout_menu(run.items, p->font, {monitor.width(), monitor.height()});
+    run.layout = layout_menu(run.items, p->text.font, {monitor.width(), monitor.height()});
     const Rect at = place_menu(run.layout.size, {x, y}, uFlags, monitor);
     SendMessageW(hwnd, WM_ENTERMENULOOP, TRUE, 0);
     SendMessageW(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(hMenu), 0);

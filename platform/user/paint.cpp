@@ -19,17 +19,17 @@ void invalidate(Window &w, const Rect &client_area, bool erase) {
 }
 
 // The classic raised edge: light outside top-left, dark outside bottom-right;
-// a plain border is one black ring.
+// a plain border is one black ring. Each ring is a window pixel wide.
 void draw_frame(Window &w) {
     Surface &s = w.surface;
     const Rect all = s.bounds();
-    if (w.edge() == 1) {
-        bevel(s, all, all, kBlack, kBlack);
-    } else if (w.edge() == 2) {
-        bevel(s, all, all, 0xC0C0C0, kBlack);
-        bevel(s, {1, 1, all.right - 1, all.bottom - 1}, all, kWhite, 0x808080);
-    } else {
-        return;
+    const int edge = w.edge();
+    if (edge != 1 && edge != 2) return;
+    for (int i = 0; i < edge * w.scale; ++i) {
+        const Rect ring{i, i, all.right - i, all.bottom - i};
+        const bool outer = i < w.scale;
+        if (edge == 1) bevel(s, ring, all, kBlack, kBlack);
+        else bevel(s, ring, all, outer ? 0xC0C0C0 : kWhite, outer ? kBlack : 0x808080);
     }
     w.unpresented = w.unpresented.united(all);
 }

@@ -89,7 +89,7 @@ void place_window(Context &c, HWND handle, HWND after, int x, int y, int cx, int
     if (moved || resized) {
         w->rect = next;
         if (resized) {
-            w->surface = Surface(next.width(), next.height());
+            w->surface = w->make_surface();
             draw_frame(*w);
             w->unpresented = w->surface.bounds();
             invalidate(*w, w->client_rect(), true);

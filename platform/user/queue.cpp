@@ -110,7 +110,7 @@ void take_event(Context &c, const Event &ev) {
     }
     case Event::Kind::Expose:
         if (!w) return;
-        w->unpresented = w->unpresented.united(ev.area.intersected(w->surface.bounds()));
+        w->unpresented = w->unpresented.united(w->on_surface(ev.area).intersected(w->surface.bounds()));
         invalidate(*w, ev.area.translated(-w->client_origin().x, -w->client_origin().y), true);
         return;
     case Event::Kind::ScreenChanged:

@@ -20,6 +20,8 @@ struct WindowClass {
     HBRUSH background = nullptr;
     HINSTANCE instance = nullptr;
     ATOM atom = 0;
+    // The layer's own popups: their windows are drawn at the driver's scale.
+    bool device_pixels = false;
 };
 
 struct Window {
@@ -43,13 +45,21 @@ struct Window {
     Region update;    // client coordinates; empty when valid
     Region painting;  // what the BeginPaint under way took from `update`
     bool erase = false;
-    Surface surface;  // the whole outer area, edge included
-    Rect unpresented;  // outer coordinates of pixels the driver has not seen
+    // The whole outer area, edge included, at `scale` surface pixels per
+    // window pixel: the driver's scale for the layer's own popups (only the
+    // layer draws on those), else 1.
+    Surface surface;
+    int scale = 1;
+    Rect unpresented;  // surface coordinates of pixels the driver has not seen
 
     // The raised edge takes 2 px on every side, a plain border 1 px.
     int edge() const { return (ex_style & WS_EX_WINDOWEDGE) ? 2 : (style & WS_BORDER) ? 1 : 0; }
     Rect client_rect() const { return {0, 0, rect.width() - 2 * edge(), rect.height() - 2 * edge()}; }
     Point client_origin() const { return {edge(), edge()}; }  // in outer coordinates
+    Surface make_surface() const { return Surface(rect.width() * scale, rect.height() * scale); }
+    Rect on_surface(const Rect &outer) const {
+        return {outer.left * scale, outer.top * scale, outer.right * scale, outer.bottom * scale};
+    }
 };
 
 }  // namespace plat

@@ -60,10 +60,11 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     w.ex_style = dwExStyle;
     w.rect = Rect::of({x, y}, {nWidth, nHeight});
     w.topmost = (dwExStyle & WS_EX_TOPMOST) != 0;
-    w.surface = Surface(nWidth, nHeight);
+    w.scale = cls->device_pixels ? std::max(1, c.driver().scale()) : 1;
+    w.surface = w.make_surface();
     draw_frame(w);
     w.native = c.driver().create_window(
-        {cls->name, w.title, w.rect, w.topmost, (dwExStyle & WS_EX_NOACTIVATE) == 0});
+        {cls->name, w.title, w.rect, w.topmost, (dwExStyle & WS_EX_NOACTIVATE) == 0, w.scale > 1});
     if (w.native == 0) {
         c.windows().remove(handle);
         return nullptr;

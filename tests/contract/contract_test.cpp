@@ -165,6 +165,7 @@ const Driver kDrivers[] = {
     {"headless", headless_screen},
 #ifdef VOLTRIM_HAVE_X11
     {"x11", x11_screen},
+    {"x11_scaled", x11_scaled_screen},
 #endif
 };
 

@@ -1,5 +1,7 @@
 // The X11 driver on a private Xvfb, and a second connection that plays
 // another program and looks at the server's stacking, as a person would see.
+// At a scale the person's view is divided back into the program's pixels,
+// so the same cases hold.
 #include <algorithm>
 
 #include "driver/x11/x11_driver.h"
@@ -13,14 +15,14 @@ namespace {
 
 class X11Screen final : public ScreenUnderTest {
 public:
-    X11Screen() {
+    explicit X11Screen(int scale) : scale_(scale) {
         if (!voltrim_test::Xvfb::installed()) {
             why_ = "Xvfb is not installed";
             return;
         }
         server_ = voltrim_test::Xvfb::start("640x480x24", why_);
         if (!server_) return;
-        driver_ = plat::make_x11_driver(server_->display(), why_);
+        driver_ = plat::make_x11_driver(server_->display(), why_, scale_);
         if (driver_) peer_ = XOpenDisplay(server_->display().c_str());
         if (driver_ && !peer_) why_ = "a second connection to " + server_->display() + " failed";
     }
@@ -42,7 +44,7 @@ public:
         int x = 0, y = 0;
         Window child = 0;
         XTranslateCoordinates(peer_, window, DefaultRootWindow(peer_), 0, 0, &x, &y, &child);
-        return {x, y, x + a.width, y + a.height};
+        return {x / scale_, y / scale_, (x + a.width) / scale_, (y + a.height) / scale_};
     }
     bool above(uint64_t upper, uint64_t lower) override {
         Window root = 0, parent = 0, *children = nullptr;
@@ -54,9 +56,9 @@ public:
         return u != stack.end() && l != stack.end() && u > l;
     }
     uint64_t another_program(const std::string &class_name, const std::string &title, const Rect &rect) override {
-        const Window w = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), rect.left, rect.top,
-                                             static_cast<unsigned>(rect.width()), static_cast<unsigned>(rect.height()),
-                                             0, 0, 0x808080);
+        const Window w = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), rect.left * scale_, rect.top * scale_,
+                                             static_cast<unsigned>(rect.width() * scale_),
+                                             static_cast<unsigned>(rect.height() * scale_), 0, 0, 0x808080);
         std::string c = class_name;
         XClassHint hint{c.data(), c.data()};
         XSetClassHint(peer_, w, &hint);
@@ -66,8 +68,9 @@ public:
         return w;
     }
     bool tap(Point screen) override {
-        return voltrim_test::run_on_display(server_->display(), {"xdotool", "mousemove", std::to_string(screen.x),
-                                                                 std::to_string(screen.y), "click", "1"}) == 0;
+        return voltrim_test::run_on_display(server_->display(),
+                                            {"xdotool", "mousemove", std::to_string(screen.x * scale_),
+                                             std::to_string(screen.y * scale_), "click", "1"}) == 0;
     }
     void settle() override {
         XSync(peer_, False);
@@ -75,6 +78,7 @@ public:
     }
 
 private:
+    int scale_;
     std::string why_;
     std::unique_ptr<voltrim_test::Xvfb> server_;
     std::unique_ptr<plat::Driver> driver_;
@@ -83,6 +87,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ScreenUnderTest> x11_screen() { return std::make_unique<X11Screen>(); }
+std::unique_ptr<ScreenUnderTest> x11_screen() { return std::make_unique<X11Screen>(1); }
+std::unique_ptr<ScreenUnderTest> x11_scaled_screen() { return std::make_unique<X11Screen>(2); }
 
 }  // namespace contract

@@ -76,6 +76,28 @@ std::string Desktop::trace(int mv, int ac, int flag, int temperature) {
     return path;
 }
 
+std::optional<plat::Surface> Desktop::virtual_screen(const std::string &readings, int width, int height) {
+    const std::string shot = dir_ + "/headless.png";
+    std::string error;
+    auto virtual_device = Process::start(
+        {VOLTRIM_GAUGE},
+        {"VOLTRIM_DRIVER=headless", "VOLTRIM_POWER_TRACE=" + readings, "VOLTRIM_RUN_FOR=2",
+         "VOLTRIM_SCREENSHOT_SCALE=1", "VOLTRIM_SCREEN=" + std::to_string(width) + "x" + std::to_string(height),
+         "VOLTRIM_SCREENSHOT=" + shot},
+        "", "", error);
+    if (!virtual_device) {
+        ADD_FAILURE() << error;
+        return std::nullopt;
+    }
+    if (virtual_device->wait(30s) != 0) {
+        ADD_FAILURE() << "the virtual device did not end with 0";
+        return std::nullopt;
+    }
+    auto screen = plat::read_png(shot, error);
+    if (!screen) ADD_FAILURE() << error;
+    return screen;
+}
+
 namespace {
 std::string class_of(Display *d, Window w) {
     XClassHint hint{};

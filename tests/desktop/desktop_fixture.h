@@ -46,6 +46,9 @@ protected:
     std::unique_ptr<voltrim_test::Process> indicator();
     // A trace file holding one reading from the start.
     std::string trace(int mv, int ac, int flag, int temperature);
+    // The screen of the virtual device after the same program ran on it with
+    // the same trace for two seconds; nothing (after a failure) when it did not.
+    std::optional<plat::Surface> virtual_screen(const std::string &readings, int width, int height);
 
     // The first top-level window of that class, waiting up to `seconds` for it.
     std::optional<Window> find(const std::string &cls, double seconds = 5, bool must_be_mapped = true);

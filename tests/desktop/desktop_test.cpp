@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "desktop_fixture.h"
-#include "gdi/png.h"
 
 using namespace desktop_test;
 
@@ -72,19 +71,8 @@ TEST_F(Desktop, PixelsAfterTheFirstTickEqualTheVirtualDevice) {
     pause(2.5);  // the first tick and its paint
     const plat::Surface desktop = pixels(*w);
 
-    // The same program, trace and screen on the virtual device.
-    const std::string shot = dir_ + "/headless.png";
-    std::string error;
-    auto virtual_device = Process::start(
-        {VOLTRIM_GAUGE},
-        {"VOLTRIM_DRIVER=headless", "VOLTRIM_POWER_TRACE=" + readings, "VOLTRIM_RUN_FOR=2",
-         "VOLTRIM_SCREENSHOT_SCALE=1", "VOLTRIM_SCREEN=" + std::to_string(kWidth) + "x" + std::to_string(kHeight),
-         "VOLTRIM_SCREENSHOT=" + shot},
-        "", "", error);
-    ASSERT_TRUE(virtual_device) << error;
-    ASSERT_EQ(virtual_device->wait(30s), 0);
-    const auto screen = plat::read_png(shot, error);
-    ASSERT_TRUE(screen) << error;
+    const auto screen = virtual_screen(readings, kWidth, kHeight);
+    ASSERT_TRUE(screen);
     save("desktop-gauge", desktop);
     int differences = 0;
     for (int y = 0; y < 24; ++y)

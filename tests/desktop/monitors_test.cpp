@@ -21,6 +21,7 @@ struct Layout {
     const char *name;
     Geometry primary;
     Geometry other;
+    const char *primary_mm = "170x130";  // its physical size
 };
 
 std::ostream &operator<<(std::ostream &out, const Layout &l) { return out << l.name; }
@@ -33,10 +34,12 @@ bool inside(const Geometry &inner, const Geometry &outer) {
            inner.y + inner.height <= outer.y + outer.height;
 }
 
-// xrandr's geometry of a monitor: 640 pixels in 170 mm, about 96 dpi.
-std::string monitor_geometry(const Geometry &g) {
-    return std::to_string(g.width) + "/170x" + std::to_string(g.height) + "/130+" + std::to_string(g.x) + "+" +
-           std::to_string(g.y);
+// xrandr's geometry of a monitor: 640 pixels in 170 mm, about 96 dpi, unless
+// `mm` says otherwise.
+std::string monitor_geometry(const Geometry &g, const std::string &mm = "170x130") {
+    const size_t x = mm.find('x');
+    return std::to_string(g.width) + "/" + mm.substr(0, x) + "x" + std::to_string(g.height) + "/" + mm.substr(x + 1) +
+           "+" + std::to_string(g.x) + "+" + std::to_string(g.y);
 }
 
 class TwoMonitors : public Desktop {
@@ -61,7 +64,7 @@ protected:
         xrandr({"--output", "DUMMY0", "--off"});
         xrandr({"--fb", std::to_string(right) + "x" + std::to_string(bottom)});
         xrandr({"--setmonitor", "OTHER", monitor_geometry(l.other), "none"});
-        xrandr({"--setmonitor", "*PRIMARY", monitor_geometry(l.primary), "none"});
+        xrandr({"--setmonitor", "*PRIMARY", monitor_geometry(l.primary, l.primary_mm), "none"});
     }
 
     void xrandr(std::vector<std::string> args) {
@@ -113,7 +116,59 @@ TEST_P(OnTwoMonitors, StatusBoxIsCentredOnThePrimaryMonitor) {
     EXPECT_TRUE(eventually([&] { return !mapped(*box); }));
 }
 
+TEST_P(OnTwoMonitors, AtTwiceTheScaleGaugeMenuAndBoxKeepToThePrimaryMonitor) {
+    const Geometry &p = GetParam().primary;
+    auto g = gauge({"VOLTRIM_POWER_TRACE=" + trace(3987, 0, 1, 315), "VOLTRIM_SCALE=2"});
+    auto w = find("Voltrim");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(geometry(*w), (Geometry{p.x + p.width - 2 * 50, p.y + 2 * 4, 92, 48}));
+    pause(1.5);  // past the first tick
+    // In the program's pixels: half the monitor's.
+    const plat::Point tap{p.width / 2 - 10, 16};
+    click(p.x + 2 * tap.x, p.y + 2 * tap.y);
+    auto menu = find("#32768");
+    ASSERT_TRUE(menu);
+    const Geometry m = geometry(*menu);
+    EXPECT_TRUE(inside(m, p));
+    EXPECT_EQ(m.x + m.width, p.x + 2 * tap.x);
+    pause(0.3);
+    for (const auto &item : menu_items_at(tap, p.width / 2, p.height / 2))
+        if (item.text == u"Status...") click(p.x + 2 * centre_of(item).x, p.y + 2 * centre_of(item).y);
+    auto box = find_named("Bttery Status");
+    ASSERT_TRUE(box);
+    const Geometry b = geometry(*box);
+    EXPECT_EQ(b.x, p.x + 2 * ((p.width / 2 - b.width / 2) / 2));
+    EXPECT_EQ(b.y, p.y + 2 * ((p.height / 2 - b.height / 2) / 2));
+    key("Return");
+    EXPECT_TRUE(eventually([&] { return !mapped(*box); }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, OnTwoMonitors, testing::Values(kPrimaryLeft, kPrimaryRight));
+
+// Without Xft.dpi the scale follows the primary monitor's own size, not the
+// other's nor the screen's.
+struct DenseCase {
+    Layout layout;
+    int scale;
+};
+std::ostream &operator<<(std::ostream &out, const DenseCase &c) { return out << c.layout.name; }
+
+class DenseMonitor : public TwoMonitors, public testing::WithParamInterface<DenseCase> {};
+
+TEST_P(DenseMonitor, SetsTheScale) {
+    set_monitors(GetParam().layout);
+    const Geometry &p = GetParam().layout.primary;
+    const int n = GetParam().scale;
+    auto g = gauge();
+    auto w = find("Voltrim");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(geometry(*w), (Geometry{p.x + p.width - 50 * n, p.y + 4 * n, 46 * n, 24 * n}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, DenseMonitor,
+    testing::Values(DenseCase{{"a primary of 203 dpi", {640, 0, 640, 480}, {0, 0, 640, 480}, "80x60"}, 2},
+                    DenseCase{{"a primary of 96 dpi", {640, 0, 640, 480}, {0, 0, 640, 480}, "170x130"}, 1}));
 
 TEST_F(TwoMonitors, GaugeFollowsThePrimaryMonitorWhenItMovesOrChangesSize) {
     set_monitors(kPrimaryLeft);
@@ -161,10 +216,12 @@ struct MenuCase {
     int x, y;  // on the root window
     UINT flags;
     const char *edge;  // the monitor edge the menu must end at
+    int scale = 1;     // of the layer; x and y lie on its pixels' corners
 };
 
 std::ostream &operator<<(std::ostream &out, const MenuCase &c) {
-    return out << c.layout.name << ", at " << c.x << "," << c.y << ", ends at the " << c.edge << " edge";
+    return out << c.layout.name << ", at " << c.x << "," << c.y << ", ends at the " << c.edge << " edge, scale "
+               << c.scale;
 }
 
 // The menu's own modal loop runs this, then the menu is closed.
@@ -188,9 +245,9 @@ protected:
 
     // The layer in this process opens a menu at `at` (the program's
     // coordinates); where its window was on the server.
-    std::optional<Geometry> menu_opened_at(plat::Point at, UINT flags) {
+    std::optional<Geometry> menu_opened_at(plat::Point at, UINT flags, int scale) {
         std::string error;
-        auto driver = plat::make_x11_driver(display_name_, error);
+        auto driver = plat::make_x11_driver(display_name_, error, scale);
         EXPECT_TRUE(driver) << error;
         if (!driver) return std::nullopt;
         plat::Context context(*driver);
@@ -227,7 +284,7 @@ TEST_P(MenuOnTwoMonitors, StaysOnTheMonitorOfItsPoint) {
     const Geometry &o = c.layout.other;
     const bool on_primary = c.x >= p.x && c.x < p.x + p.width;
     const Geometry m = on_primary ? p : o;
-    auto menu = menu_opened_at({c.x - p.x, c.y - p.y}, c.flags);
+    auto menu = menu_opened_at({(c.x - p.x) / c.scale, (c.y - p.y) / c.scale}, c.flags, c.scale);
     ASSERT_TRUE(menu) << "no menu window came up";
     EXPECT_TRUE(inside(*menu, m)) << "menu at " << menu->x << "," << menu->y << " " << menu->width << "x"
                                   << menu->height;
@@ -244,4 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Desktop, MenuOnTwoMonitors,
                                          MenuCase{kPrimaryLeft, 900, 470, TPM_LEFTALIGN, "bottom"},
                                          MenuCase{kPrimaryRight, 630, 100, TPM_LEFTALIGN, "right"},
                                          MenuCase{kPrimaryRight, 650, 100, TPM_RIGHTALIGN, "left"},
-                                         MenuCase{kPrimaryRight, 300, 470, TPM_RIGHTALIGN, "bottom"}));
+                                         MenuCase{kPrimaryRight, 300, 470, TPM_RIGHTALIGN, "bottom"},
+                                         MenuCase{kPrimaryLeft, 630, 100, TPM_LEFTALIGN, "right", 2},
+                                         MenuCase{kPrimaryRight, 650, 100, TPM_RIGHTALIGN, "left", 2},
+                                         MenuCase{kPrimaryRight, 300, 470, TPM_RIGHTALIGN, "bottom", 2}));

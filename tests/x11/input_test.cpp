@@ -15,9 +15,6 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         if (xdotool({"version"}) != 0) GTEST_SKIP() << "xdotool is not installed";
     }
-    void click_at(int x, int y, int button = 1) {
-        ASSERT_EQ(xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)}), 0);
-    }
 };
 
 TEST_F(InputTest, ShowingAWindowExposesAllOfIt) {
@@ -40,15 +37,7 @@ class TapOnWindow : public InputTest, public ::testing::WithParamInterface<Tap> 
 
 TEST_P(TapOnWindow, GivesDownAndUpInWindowCoordinates) {
     NativeId id = shown_window({100, 80, 146, 104});
-    click_at(GetParam().screen.x, GetParam().screen.y);
-    auto down = wait_for(Event::Kind::ButtonDown);
-    ASSERT_TRUE(down);
-    EXPECT_EQ(down->window, id);
-    EXPECT_EQ(down->pos, GetParam().window);
-    auto up = wait_for(Event::Kind::ButtonUp);
-    ASSERT_TRUE(up);
-    EXPECT_EQ(up->window, id);
-    EXPECT_EQ(up->pos, GetParam().window);
+    expect_tap(GetParam().screen, id, GetParam().window);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, TapOnWindow,

@@ -68,19 +68,24 @@ TEST_F(WaitTest, ASignalWakesAWaitInProgress) {
     EXPECT_EQ(e.kind, Event::Kind::Close);
 }
 
-// Xvfb cannot resize its screen, so the root's ConfigureNotify that a
-// resize brings is sent by hand.
 // Without RandR the screen is the whole root window, and a change of its
 // size is a change of the screen. (With RandR the monitors say; the
 // desktop tests change them on Xorg's dummy server.)
-class WithoutRandR : public X11Test {
+struct ResizeCase {
+    const char *what;
+    int scale;
+    plat::Size before, sent, after;  // the screen, then the root's new size
+};
+void PrintTo(const ResizeCase &c, std::ostream *os) { *os << c.what; }
+
+class WithoutRandR : public X11Test, public ::testing::WithParamInterface<ResizeCase> {
 protected:
     void SetUp() override {
         if (!Xvfb::installed()) GTEST_SKIP() << "Xvfb is not installed";
         std::string error;
         server_without_ = Xvfb::start("640x480x24", error, {"-extension", "RANDR"});
         ASSERT_TRUE(server_without_) << error;
-        driver_ = plat::make_x11_driver(server_without_->display(), error);
+        driver_ = plat::make_x11_driver(server_without_->display(), error, GetParam().scale);
         ASSERT_TRUE(driver_) << error;
         peer_ = XOpenDisplay(server_without_->display().c_str());
         ASSERT_NE(peer_, nullptr);
@@ -88,21 +93,21 @@ protected:
     std::unique_ptr<Xvfb> server_without_;
 };
 
-TEST_F(WithoutRandR, ARootResizeIsAScreenChange) {
-    EXPECT_EQ(driver_->screen_size(), (plat::Size{640, 480}));
-    XEvent event{};
-    event.xconfigure.type = ConfigureNotify;
-    event.xconfigure.event = DefaultRootWindow(peer_);
-    event.xconfigure.window = DefaultRootWindow(peer_);
-    event.xconfigure.width = 480;
-    event.xconfigure.height = 640;
-    XSendEvent(peer_, DefaultRootWindow(peer_), False, StructureNotifyMask, &event);
-    XSync(peer_, False);
+TEST_P(WithoutRandR, ARootResizeIsAScreenChange) {
+    const ResizeCase &c = GetParam();
+    EXPECT_EQ(driver_->screen_size(), c.before);
+    send_root_resize(c.sent.width, c.sent.height);
     auto e = wait_for(Event::Kind::ScreenChanged);
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->size, (plat::Size{480, 640}));
-    EXPECT_EQ(driver_->screen_size(), (plat::Size{480, 640}));
+    EXPECT_EQ(e->size, c.after);
+    EXPECT_EQ(driver_->screen_size(), c.after);
 }
+
+// At a scale the screen holds the whole program pixels that fit.
+INSTANTIATE_TEST_SUITE_P(Scales, WithoutRandR,
+                         ::testing::Values(ResizeCase{"unscaled", 1, {640, 480}, {480, 640}, {480, 640}},
+                                           ResizeCase{"scaled_by_two", 2, {320, 240}, {481, 641}, {240, 320}}),
+                         [](const auto &info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace voltrim_test

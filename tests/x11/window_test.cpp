@@ -6,7 +6,6 @@
 namespace voltrim_test {
 namespace {
 
-using plat::Pixel;
 using plat::Surface;
 
 class WindowTest : public X11Test {
@@ -28,41 +27,6 @@ protected:
         if (data) XFree(data);
         if (type) *type = actual;
         return out;
-    }
-
-    // What the screen shows of the window, as 0x00RRGGBB.
-    Surface read_back(NativeId id, int width, int height) const {
-        XImage *image = XGetImage(peer_, static_cast<Window>(id), 0, 0, static_cast<unsigned>(width),
-                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
-        Surface out(width, height);
-        if (!image) {
-            ADD_FAILURE() << "XGetImage failed";
-            return out;
-        }
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) out.at(x, y) = static_cast<Pixel>(XGetPixel(image, x, y)) & 0xFFFFFF;
-        XDestroyImage(image);
-        return out;
-    }
-
-    static Surface pattern(int width, int height, Pixel salt) {
-        Surface s(width, height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                s.at(x, y) = (static_cast<Pixel>(x * 5 & 0xFF) << 16 | static_cast<Pixel>(y * 7 & 0xFF) << 8 |
-                              static_cast<Pixel>((x + y) & 0xFF)) ^
-                             salt;
-        return s;
-    }
-
-    static void expect_equal(const Surface &got, const Surface &want, const Rect &area) {
-        int wrong = 0;
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                if (got.at(x, y) != want.at(x, y) && ++wrong <= 5)
-                    ADD_FAILURE() << "pixel (" << x << "," << y << ") is 0x" << std::hex << got.at(x, y)
-                                  << ", want 0x" << want.at(x, y);
-        EXPECT_EQ(wrong, 0);
     }
 };
 

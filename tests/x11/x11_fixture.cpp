@@ -101,4 +101,64 @@ int X11Test::xdotool(const std::vector<std::string> &args) const {
     return run_on_display(display_name(), argv);
 }
 
+void X11Test::send_root_resize(int width, int height) {
+    XEvent event{};
+    event.xconfigure.type = ConfigureNotify;
+    event.xconfigure.event = DefaultRootWindow(peer_);
+    event.xconfigure.window = DefaultRootWindow(peer_);
+    event.xconfigure.width = width;
+    event.xconfigure.height = height;
+    XSendEvent(peer_, DefaultRootWindow(peer_), False, StructureNotifyMask, &event);
+    XSync(peer_, False);
+}
+
+void X11Test::click_at(int x, int y, int button) {
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)}), 0);
+}
+
+void X11Test::expect_tap(plat::Point screen, NativeId window, plat::Point pos) {
+    ASSERT_NO_FATAL_FAILURE(click_at(screen.x, screen.y));
+    for (Event::Kind kind : {Event::Kind::ButtonDown, Event::Kind::ButtonUp}) {
+        auto e = wait_for(kind);
+        ASSERT_TRUE(e) << (kind == Event::Kind::ButtonDown ? "no down" : "no up");
+        EXPECT_EQ(e->window, window);
+        EXPECT_EQ(e->pos, pos);
+    }
+}
+
+plat::Surface X11Test::read_back(NativeId id, int width, int height) const {
+    XImage *image = XGetImage(peer_, static_cast<Window>(id), 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    plat::Surface out(width, height);
+    if (!image) {
+        ADD_FAILURE() << "XGetImage failed";
+        return out;
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) out.at(x, y) = static_cast<plat::Pixel>(XGetPixel(image, x, y)) & 0xFFFFFF;
+    XDestroyImage(image);
+    return out;
+}
+
+plat::Surface X11Test::pattern(int width, int height, plat::Pixel salt) {
+    using plat::Pixel;
+    plat::Surface s(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            s.at(x, y) = (static_cast<Pixel>(x * 5 & 0xFF) << 16 | static_cast<Pixel>(y * 7 & 0xFF) << 8 |
+                          static_cast<Pixel>((x + y) & 0xFF)) ^
+                         salt;
+    return s;
+}
+
+void X11Test::expect_equal(const plat::Surface &got, const plat::Surface &want, const Rect &area) {
+    int wrong = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (got.at(x, y) != want.at(x, y) && ++wrong <= 5)
+                ADD_FAILURE() << "pixel (" << x << "," << y << ") is 0x" << std::hex << got.at(x, y) << ", want 0x"
+                              << want.at(x, y);
+    EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace voltrim_test

@@ -46,6 +46,17 @@ protected:
     bool above(Window upper, Window lower) const;
     int map_state(Window w) const;
     int xdotool(const std::vector<std::string> &args) const;
+    // Xvfb cannot resize its screen, so the root's ConfigureNotify that a
+    // resize brings is sent by hand.
+    void send_root_resize(int width, int height);
+    void click_at(int x, int y, int button = 1);
+    // A click at `screen` comes as a down and an up on `window` at `pos`.
+    void expect_tap(plat::Point screen, NativeId window, plat::Point pos);
+    // What the screen shows of the window, as 0x00RRGGBB.
+    plat::Surface read_back(NativeId id, int width, int height) const;
+    // Pixels that differ from their neighbours and from one `salt` to another.
+    static plat::Surface pattern(int width, int height, plat::Pixel salt);
+    static void expect_equal(const plat::Surface &got, const plat::Surface &want, const Rect &area);
 
     static std::unique_ptr<Xvfb> server_;
     static std::string server_error_;

@@ -40,7 +40,7 @@ bool X11Driver::wait_event(Millis deadline, Event &out) {
     Display *d = display();
     for (;;) {
         if (!pending_.empty()) {
-            out = pending_.front();
+            out = scaling_.to_program(pending_.front());
             pending_.pop_front();
             return true;
         }

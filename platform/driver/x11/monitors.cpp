@@ -2,6 +2,7 @@
 
 #include <X11/extensions/Xrandr.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace plat::x11 {
@@ -17,7 +18,7 @@ long long distance2(const Rect &r, Point p) {
 
 }  // namespace
 
-std::vector<Rect> read_monitors(Display *display, Window root, Size root_size) {
+std::vector<Rect> read_monitors(Display *display, Window root, Size root_size, Size *primary_mm) {
     std::vector<Rect> out;
     int count = 0;
     if (XRRMonitorInfo *info = XRRGetMonitors(display, root, True, &count)) {
@@ -25,14 +26,17 @@ std::vector<Rect> read_monitors(Display *display, Window root, Size root_size) {
         // beside the monitors set by hand: the server lists the one it
         // means first.
         int primary = -1;
+        std::vector<Size> mm;
         for (int i = 0; i < count; ++i) {
             const Rect r = Rect::of({info[i].x, info[i].y}, {info[i].width, info[i].height});
             if (r.empty()) continue;
             if (info[i].primary && primary < 0) primary = static_cast<int>(out.size());
             out.push_back(r);
+            mm.push_back({info[i].mwidth, info[i].mheight});
         }
         XRRFreeMonitors(info);
         if (primary > 0) std::swap(out[0], out[static_cast<size_t>(primary)]);
+        if (primary_mm && !mm.empty()) *primary_mm = mm[static_cast<size_t>(std::max(primary, 0))];
     }
     if (out.empty()) out.push_back(Rect::of({0, 0}, root_size));
     return out;
@@ -61,7 +65,10 @@ Monitors::Monitors(Display *display, Window root) {
 }
 
 bool Monitors::update(Display *display, Window root, Size root_size) {
-    std::vector<Rect> now = event_base_ >= 0 ? read_monitors(display, root, root_size)
+    // Without RandR's word the whole screen's size stands for the monitor's.
+    const int screen = DefaultScreen(display);
+    primary_mm_ = {DisplayWidthMM(display, screen), DisplayHeightMM(display, screen)};
+    std::vector<Rect> now = event_base_ >= 0 ? read_monitors(display, root, root_size, &primary_mm_)
                                              : std::vector<Rect>{Rect::of({0, 0}, root_size)};
     const bool moved = now.front() != root_.front();
     root_ = std::move(now);

@@ -12,8 +12,9 @@
 
 namespace plat::x11 {
 
-// Primary first; in root coordinates.
-std::vector<Rect> read_monitors(Display *display, Window root, Size root_size);
+// Primary first; in root coordinates. `primary_mm`, when given, gets the
+// primary one's physical size (0 x 0 when RandR does not know it).
+std::vector<Rect> read_monitors(Display *display, Window root, Size root_size, Size *primary_mm = nullptr);
 // The one that holds `at`, else the nearest; `monitors` is not empty.
 const Rect &monitor_nearest(const std::vector<Rect> &monitors, Point at);
 
@@ -30,12 +31,15 @@ public:
 
     Point origin() const { return {root_.front().left, root_.front().top}; }
     Size primary_size() const { return {root_.front().width(), root_.front().height()}; }
+    // In millimetres; 0 x 0 when the server does not know.
+    Size primary_millimetres() const { return primary_mm_; }
     // In the layer's coordinates.
     Rect at(Point layer) const;
 
 private:
     int event_base_ = -1;  // -1: no RandR 1.5
     std::vector<Rect> root_{Rect{}};
+    Size primary_mm_;
 };
 
 }  // namespace plat::x11

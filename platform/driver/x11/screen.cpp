@@ -6,7 +6,7 @@ namespace plat::x11 {
 
 Rect X11Driver::on_root(const Rect &layer) const {
     const Point o = monitors_.origin();
-    return layer.translated(o.x, o.y);
+    return scaling_.to_device(layer).translated(o.x, o.y);
 }
 
 void X11Driver::follow_monitors() {

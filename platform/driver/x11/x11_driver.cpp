@@ -6,12 +6,13 @@
 #include <cstdio>
 #include <utility>
 
+#include "display_scale.h"
 #include "text_encoding.h"
 #include "x11_driver_impl.h"
 
 namespace plat {
 
-std::unique_ptr<Driver> make_x11_driver(const std::string &display_name, std::string &error) {
+std::unique_ptr<Driver> make_x11_driver(const std::string &display_name, std::string &error, int scale) {
     auto connection = x11::Connection::open(display_name, error);
     if (!connection) return nullptr;
     auto signals = x11::SignalPipe::open(error);
@@ -19,7 +20,7 @@ std::unique_ptr<Driver> make_x11_driver(const std::string &display_name, std::st
         error = "display '" + connection->name() + "': " + error;
         return nullptr;
     }
-    return std::make_unique<x11::X11Driver>(std::move(connection), std::move(signals));
+    return std::make_unique<x11::X11Driver>(std::move(connection), std::move(signals), scale);
 }
 
 }  // namespace plat
@@ -43,7 +44,7 @@ void set_string_property(Display *display, Window w, Atom property, Atom type, c
 
 }  // namespace
 
-X11Driver::X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals)
+X11Driver::X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals, int scale)
     : connection_(std::move(connection)),
       signals_(std::move(signals)),
       claims_(connection_->display(), connection_->root()),
@@ -52,6 +53,9 @@ X11Driver::X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<Sig
     XSelectInput(d, connection_->root(), kRootEvents);
     root_size_ = {DisplayWidth(d, connection_->screen()), DisplayHeight(d, connection_->screen())};
     monitors_.update(d, connection_->root(), root_size_);
+    if (scale == kAutoScale)
+        scale = auto_scale(*connection_, monitors_.primary_size(), monitors_.primary_millimetres());
+    scaling_.n = std::clamp(scale, 1, kMaxScale);
     gc_ = XCreateGC(d, connection_->root(), 0, nullptr);
     band_.reserve(8);
     // From here on no change of the screen goes unseen.
@@ -103,6 +107,7 @@ NativeId X11Driver::create_window(const NativeWindowDesc &desc) {
     w.rect = r;
     w.takes_focus = desc.takes_focus;
     w.class_name = desc.class_name;
+    w.device_pixels = desc.device_pixels;
     // A new window starts on top of everything; an ordinary one belongs
     // under our top-most band.
     if (desc.topmost)
@@ -146,7 +151,7 @@ void X11Driver::move_window(NativeId id, const Rect &rect) {
     NativeWindow *w = find(id);
     if (!w) return;
     w->rect = on_root(rect);
-    XMoveResizeWindow(display(), w->xid, w->rect.left, w->rect.top, side(rect.width()), side(rect.height()));
+    XMoveResizeWindow(display(), w->xid, w->rect.left, w->rect.top, side(w->rect.width()), side(w->rect.height()));
 }
 
 void X11Driver::present(NativeId id, const Surface &pixels, const Rect &dirty) {
@@ -154,19 +159,23 @@ void X11Driver::present(NativeId id, const Surface &pixels, const Rect &dirty) {
     if (!w) return;
     Rect area = dirty.empty() ? pixels.bounds() : dirty.intersected(pixels.bounds());
     if (area.empty()) return;
+    // The program's windows are enlarged here; the layer's popups come at
+    // device resolution.
+    const int n = w->device_pixels ? 1 : scaling_.n;
+    const int width = pixels.width() * n, height = pixels.height() * n;
 
     XImage &image = w->image;
-    if (image.width != pixels.width() || image.height != pixels.height()) {
+    if (image.width != width || image.height != height) {
         image = XImage{};
-        image.width = pixels.width();
-        image.height = pixels.height();
+        image.width = width;
+        image.height = height;
         image.format = ZPixmap;
         image.byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
         image.bitmap_unit = 32;
         image.bitmap_bit_order = image.byte_order;
         image.bitmap_pad = 32;
         image.depth = connection_->depth();
-        image.bytes_per_line = pixels.width() * 4;
+        image.bytes_per_line = width * 4;
         image.bits_per_pixel = 32;
         Visual *visual = DefaultVisual(display(), connection_->screen());
         image.red_mask = visual->red_mask;
@@ -174,7 +183,7 @@ void X11Driver::present(NativeId id, const Surface &pixels, const Rect &dirty) {
         image.blue_mask = visual->blue_mask;
         if (!XInitImage(&image)) {
             std::fprintf(stderr, "voltrim: display '%s': cannot describe a %dx%d image for window 0x%lx\n",
-                         connection_->name().c_str(), pixels.width(), pixels.height(), w->xid);
+                         connection_->name().c_str(), width, height, w->xid);
             image = XImage{};
             return;
         }
@@ -182,20 +191,25 @@ void X11Driver::present(NativeId id, const Surface &pixels, const Rect &dirty) {
     }
 
     const PixelFormat &format = connection_->format();
-    if (format.native()) {
+    if (format.native() && n == 1) {
         // XPutImage only reads the buffer and is done with it on return.
         image.data = reinterpret_cast<char *>(const_cast<Pixel *>(pixels.pixels().data()));
     } else {
-        w->converted.resize(pixels.pixels().size());
+        // Each row of the area once, converted and widened; its copies below.
+        const auto stride = static_cast<size_t>(width);
+        w->converted.resize(stride * static_cast<size_t>(height));
         for (int y = area.top; y < area.bottom; ++y) {
             const Pixel *src = pixels.row(y);
-            uint32_t *dst = w->converted.data() + static_cast<size_t>(y) * static_cast<size_t>(pixels.width());
-            for (int x = area.left; x < area.right; ++x) dst[x] = format.convert(src[x]);
+            uint32_t *row = w->converted.data() + static_cast<size_t>(y * n) * stride + area.left * n;
+            for (int x = area.left; x < area.right; ++x)
+                std::fill_n(row + (x - area.left) * n, n, format.convert(src[x]));
+            for (int k = 1; k < n; ++k) std::copy_n(row, area.width() * n, row + static_cast<size_t>(k) * stride);
         }
         image.data = reinterpret_cast<char *>(w->converted.data());
     }
-    XPutImage(display(), w->xid, gc_, &image, area.left, area.top, area.left, area.top,
-              static_cast<unsigned int>(area.width()), static_cast<unsigned int>(area.height()));
+    const Rect put{area.left * n, area.top * n, area.right * n, area.bottom * n};
+    XPutImage(display(), w->xid, gc_, &image, put.left, put.top, put.left, put.top,
+              static_cast<unsigned int>(put.width()), static_cast<unsigned int>(put.height()));
     image.data = nullptr;
 }
 

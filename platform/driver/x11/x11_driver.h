@@ -24,6 +24,9 @@
 //      screen size changes.
 //  [x] SIGTERM, SIGINT and SIGHUP as a Close event for every window.
 //  [x] A lost display connection ends the process with a message (code 1).
+//  [x] An integer scale for HiDPI screens: program pixels drawn as blocks,
+//      input and monitors divided back; chosen from Xft.dpi or the primary
+//      monitor's physical size, or set.
 //  [ ] Other mouse buttons, text input, multiple X screens, other visuals.
 #pragma once
 
@@ -34,8 +37,11 @@
 
 namespace plat {
 
-// Connects to `display_name` (empty: $DISPLAY). On failure returns nullptr
-// and `error` says which display it tried and why.
-[[nodiscard]] std::unique_ptr<Driver> make_x11_driver(const std::string &display_name, std::string &error);
+// Connects to `display_name` (empty: $DISPLAY), drawing each program pixel
+// as a `scale` x `scale` block (1 to kMaxScale, or kAutoScale for
+// display_scale.h's choice). On failure returns nullptr and `error` says
+// which display it tried and why.
+[[nodiscard]] std::unique_ptr<Driver> make_x11_driver(const std::string &display_name, std::string &error,
+                                                      int scale = 1);
 
 }  // namespace plat

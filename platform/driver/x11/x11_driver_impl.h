@@ -11,6 +11,7 @@
 #include "connection.h"
 #include "driver/driver.h"
 #include "monitors.h"
+#include "scaling.h"
 #include "signal_pipe.h"
 
 namespace plat::x11 {
@@ -22,6 +23,7 @@ struct NativeWindow {
     bool topmost = false;
     bool takes_focus = false;
     std::u16string class_name;
+    bool device_pixels = false;  // presented as they come, not enlarged
     // Described once for the surface size last presented; `data` is set
     // before each put, to the surface itself or to `converted`.
     XImage image{};
@@ -30,11 +32,11 @@ struct NativeWindow {
 
 class X11Driver final : public Driver {
 public:
-    X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals);
+    X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals, int scale);
     ~X11Driver() override;
 
-    Size screen_size() override { return monitors_.primary_size(); }
-    Rect monitor_at(Point at) override { return monitors_.at(at); }
+    Size screen_size() override { return scaling_.to_program(monitors_.primary_size()); }
+    Rect monitor_at(Point at) override { return scaling_.inside(monitors_.at(scaling_.to_device(at))); }
 
     NativeId create_window(const NativeWindowDesc &desc) override;
     void destroy_window(NativeId id) override;
@@ -52,6 +54,7 @@ public:
 
     Millis now() override;
     bool wait_event(Millis deadline, Event &out) override;
+    int scale() const override { return scaling_.n; }
 
     // Requests sent on the driver's connection so far; every round trip is
     // one, so tests count them by it.
@@ -78,6 +81,7 @@ private:
     void grab_keyboard(Window xid, bool owner_events);
 
     // screen.cpp
+    // A rect of the layer's on the root window, in device pixels.
     Rect on_root(const Rect &layer) const;
     void follow_monitors();
 
@@ -98,6 +102,8 @@ private:
     // focus was before the first of them.
     std::vector<Window> focus_;
     Window focus_before_ = 0;
+    Scaling scaling_;
+    // Device pixels, as everything the server says.
     Size root_size_;
     Monitors monitors_;
     std::deque<Event> pending_;
