@@ -3,6 +3,9 @@
 
 #include "x11_fixture.h"
 
+#include <chrono>
+#include <thread>
+
 namespace voltrim_test {
 namespace {
 
@@ -41,7 +44,13 @@ TEST_F(ClaimTest, ClaimEndsWithTheProgramsConnection) {
     ASSERT_TRUE(other);
     ASSERT_NE(driver_->create_window({u"Voltrim", u"", {0, 0, 46, 24}, true}), 0u);
     driver_.reset();
-    EXPECT_NE(other->create_window({u"Voltrim", u"", {50, 0, 46, 24}, true}), 0u);
+    // The server notices the closed connection in its own time.
+    NativeId made = 0;
+    for (int tries = 0; tries < 100 && !made; ++tries) {
+        made = other->create_window({u"Voltrim", u"", {50, 0, 46, 24}, true});
+        if (!made) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_NE(made, 0u);
 }
 
 }  // namespace

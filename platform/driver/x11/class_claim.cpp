@@ -46,9 +46,10 @@ void ClassClaims::release(const std::u16string &class_name) {
     if (shared_class(class_name)) return;
     auto it = claims_.find(utf8_from_utf16(class_name));
     if (it == claims_.end() || --it->second.windows > 0) return;
-    // The server gives up a selection whose owner window goes.
+    // The server gives up a selection whose owner window goes; the round
+    // trip makes it so before whatever this program does next.
     XDestroyWindow(display_, it->second.owner);
-    XFlush(display_);
+    XSync(display_, False);
     claims_.erase(it);
 }
 
