@@ -47,7 +47,7 @@ Face::~Face() { close(); }
 
 void Face::close() {
     if (face_) FT_Done_Face(face_);
-    if (library_) FT_Done_FreeType(library_);
+    if (library_) FT_Done_FreeType(library_), --open_;
     face_ = nullptr;
     library_ = nullptr;
     bytes_.clear();
@@ -60,6 +60,7 @@ std::string Face::open(const std::string &path, int index, int pixel_size) {
         library_ = nullptr;
         return std::string("FreeType does not start: ") + freetype_error_text(e);
     }
+    ++open_;
     // Read whole and bounded rather than by FreeType from the path, so a
     // FIFO or a device named as the font cannot hang the first menu.
     std::string error;

@@ -35,6 +35,19 @@ protected:
         FAIL() << "no such item";
     }
 
+    // Expose events the server sends these windows over a few ticks: each
+    // would be a paint, and a steady battery should cost none.
+    int exposes_over_ticks(const std::vector<Window> &windows, double seconds) {
+        for (Window w : windows) XSelectInput(display_, w, ExposureMask);
+        XSync(display_, True);
+        pause(seconds);
+        XSync(display_, False);
+        int count = 0;
+        XEvent event;
+        while (XCheckTypedEvent(display_, plat::x11::kExposeEvent, &event)) ++count;
+        return count;
+    }
+
     std::unique_ptr<Process> shell_, gauge_;
     std::optional<Window> ind_, window_;
     const plat::Point tap_{kWidth - 20, 16};
