@@ -32,4 +32,11 @@ int png_image_write_to_memory(png_imagep image, void *memory, png_alloc_size_t *
                                                convert_to_8bit, buffer, stride, colormap);
 }
 
+// The build's icon tool writes its file itself.
+int png_image_write_to_file(png_imagep image, const char *path, int convert_to_8bit, const void *buffer,
+                            png_int_32 stride, const void *colormap) {
+    return forward<&png_image_write_to_file>(libpng, "png_image_write_to_file", 0, image, path, convert_to_8bit, buffer,
+                                             stride, colormap);
+}
+
 }  // extern "C"
