@@ -5,8 +5,11 @@
 #include <windows.h>
 
 #include "core/context.h"
+#include "driver/driver.h"
 #include "gdi/dib.h"
+#include "gdi/objects.h"
 #include "res/resources.h"
+#include "user/window_table.h"
 
 using namespace plat;
 

@@ -1,4 +1,4 @@
-#include "gdi/dc.h"
+#include "dc.h"
 
 namespace plat {
 

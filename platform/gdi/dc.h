@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "core/context.h"
+#include "gdi/objects.h"
+#include "user/window_table.h"
 
 namespace plat {
 

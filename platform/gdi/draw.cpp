@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "core/context.h"
-#include "gdi/dc.h"
+#include "dc.h"
 #include "gdi/raster.h"
 
 using namespace plat;

@@ -1,10 +1,10 @@
-#include "menu/canvas.h"
+#include "canvas.h"
 
 #include <climits>
 
 #include "core/context.h"
 #include "crt/wstr.h"
-#include "gdi/dc.h"
+#include "dc.h"  // the window behind a paint: goes with the drawable seam
 #include "gdi/raster.h"
 
 namespace plat {

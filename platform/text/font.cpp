@@ -9,8 +9,8 @@
 #include <unordered_map>
 
 #include "crt/wstr.h"
-#include "text/face.h"
-#include "text/font_file.h"
+#include "face.h"
+#include "font_file.h"
 
 namespace plat {
 

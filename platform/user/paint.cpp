@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "gdi/raster.h"
-#include "user/user.h"
+#include "user.h"
 
 using namespace plat;
 

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "crt/wstr.h"
-#include "user/user.h"
+#include "user.h"
 
 using namespace plat;
 

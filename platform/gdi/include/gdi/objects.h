@@ -9,7 +9,7 @@
 
 #include <windows.h>
 
-#include "gdi/surface.h"
+#include "core/surface.h"
 
 namespace plat {
 
