@@ -3,7 +3,6 @@
 
 #include "core/context.h"
 #include "driver/driver.h"
-#include "gdi/objects.h"
 #include "user/pump.h"
 #include "user/queue.h"
 #include "user/timers.h"
