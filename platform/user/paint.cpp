@@ -47,9 +47,14 @@ Window *own_window(HWND h) {
 std::optional<WindowPixels> client_pixels(HWND window, bool painting) {
     Window *w = own_window(window);
     if (!w) return std::nullopt;
-    const Point o = w->client_origin();
-    return WindowPixels{&w->surface,      w->scale, o, w->client_rect().translated(o.x, o.y),
-                        painting ? &w->painting : nullptr, &w->unpresented};
+    WindowPixels pixels;
+    pixels.pixels = &w->surface;
+    pixels.scale = w->scale;
+    pixels.origin = w->client_origin();
+    pixels.clip = w->client_rect().translated(pixels.origin.x, pixels.origin.y);
+    pixels.painting = painting ? &w->painting : nullptr;
+    pixels.changed = &w->unpresented;
+    return pixels;
 }
 
 // A context that draws only inside the window's paint under way.
