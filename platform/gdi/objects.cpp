@@ -56,7 +56,7 @@ std::vector<HDC> GdiTable::contexts_of(HWND window) const {
     std::vector<HDC> out;
     objects_.each([&](HGDIOBJ h, const Object &o) {
         const auto *dc = std::get_if<DeviceContext>(&o.value);
-        if (dc && dc->window == window) out.push_back(static_cast<HDC>(h));
+        if (dc && dc->drawable.window == window) out.push_back(static_cast<HDC>(h));
     });
     return out;
 }

@@ -9,8 +9,9 @@
 #include <windows.h>
 
 #include "core/handle_table.h"
+#include "core/surface.h"
+#include "gdi/drawable.h"
 #include "gdi/rop2.h"
-#include "gdi/surface.h"
 
 namespace plat {
 
@@ -44,14 +45,13 @@ struct Pen {
 
 struct DeviceContext {
     static constexpr GdiKind kKind = GdiKind::DC;
-    HWND window = nullptr;      // null for a memory context
+    Drawable drawable;          // its window null for a memory context
     HBITMAP bitmap = nullptr;   // what a memory context draws on
     HBRUSH brush = nullptr;
     HPEN pen = nullptr;
     Rop2 rop2 = Rop2::CopyPen;
     Pixel text = kBlack;
     Pixel background = kWhite;
-    bool paint = false;  // from BeginPaint: drawing stays inside what is being painted
 };
 
 class GdiTable {

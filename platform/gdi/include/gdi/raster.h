@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/geometry.h"
+#include "core/surface.h"
 #include "gdi/rop2.h"
-#include "gdi/surface.h"
 
 namespace plat {
 

@@ -21,6 +21,7 @@ struct Menu {
     std::vector<MenuItem> items;
 };
 
-using MenuTable = HandleTable<Menu, HMENU, HandleSpace::Menu>;
+// A class, not an alias, so that the context can name it ahead.
+class MenuTable : public HandleTable<Menu, HMENU, HandleSpace::Menu> {};
 
 }  // namespace plat
