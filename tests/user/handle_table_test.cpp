@@ -46,8 +46,8 @@ TEST(HandleTable, AnotherTablesHandleFindsNothing) {
 // (HWND_TOPMOST is -1): no handle may be one.
 TEST(HandleTable, NoHandleIsASmallIntegerAndNoneFindsAnything) {
     Windows t;
-    std::vector<HWND> made;
-    for (int i = 0; i < 40; ++i) made.push_back(t.add(i));
+    std::vector<HWND> made(40);
+    for (HWND &h : made) h = t.add(0);
     for (HWND h : made) {
         const intptr_t v = reinterpret_cast<intptr_t>(h);
         EXPECT_TRUE(v < -0xFFFF || v > 0xFFFF) << std::hex << v;
