@@ -8,8 +8,8 @@ namespace plat {
 
 namespace {
 constexpr int kFrame = 1;
-constexpr int kPadY = 2;        // between the frame and the first and last item
-constexpr int kItemPadY = 3;    // above and below an item's text
+constexpr int kPadY = 2;      // between the frame and the first and last item
+constexpr int kItemPadY = 3;  // above and below an item's text
 constexpr int kSeparatorHeight = 7;
 constexpr int kTextLeft = 12;   // from the frame to the texts
 constexpr int kTextRight = 16;  // from the longest text to the frame

@@ -1,8 +1,8 @@
 // The window of an open popup menu: how it looks and what a tap or a key
 // does to it. The tracking call waits for `done`.
 
-#include "canvas.h"
 #include "menu_private.h"
+#include "popup/canvas.h"
 
 namespace plat {
 
@@ -157,9 +157,7 @@ LRESULT CALLBACK menu_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         case VK_ESCAPE: finish(*run, -1); break;
         }
         return 0;
-    case WM_CLOSE:
-        finish(*run, -1);
-        return 0;
+    case WM_CLOSE: finish(*run, -1); return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -8,7 +8,9 @@
 // TPM_RETURNCMD the choice goes to the owner as WM_COMMAND and the call
 // answers TRUE, chosen or not, as the device's does.
 
+#include "driver/driver.h"
 #include "menu_private.h"
+#include "user/window_table.h"
 
 using namespace plat;
 
@@ -29,6 +31,7 @@ BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, 
     if (!hwnd || !IsWindow(hwnd)) return FALSE;
     Popups *p = popups(ctx);
     if (!p || p->menu) return FALSE;
+    p->menu_proc = menu_proc;
 
     // The menu opens on the monitor where it was asked for, and stays on it.
     const Rect monitor = ctx.driver().monitor_at({x, y});

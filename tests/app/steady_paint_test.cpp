@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "box/box_state.h"
 #include "gauge_fixture.h"
 #include "menu/menu_state.h"
 

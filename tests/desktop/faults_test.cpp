@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "box/box_state.h"
 #include "gauge_fixture.h"
 #include "menu/menu_state.h"
 #include "menu_fixture.h"

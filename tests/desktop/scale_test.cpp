@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "box/box_state.h"
 #include "desktop_fixture.h"
 #include "gauge_fixture.h"
 #include "menu/menu_state.h"

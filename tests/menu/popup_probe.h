@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include "box/box_state.h"
 #include "harness/session.h"
 #include "menu/menu_state.h"
 

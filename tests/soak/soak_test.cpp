@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "box/box_state.h"
 #include "gdi/objects.h"
 #include "harness/session.h"
 #include "menu/menu_state.h"

@@ -2,6 +2,7 @@
 // the scenario says, and logs both.
 #include <optional>
 
+#include "box/box_state.h"
 #include "gdi/png.h"
 #include "menu/menu_state.h"
 #include "runner.h"

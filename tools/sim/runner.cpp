@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "../../charge/curve.h"
+#include "box/box_state.h"
 #include "gdi/png.h"
 #include "menu/menu_state.h"
 #include "output_path.h"

@@ -23,7 +23,7 @@ class MenuTable;
 class PowerSource;
 struct EmbeddedResource;
 struct Popups;  // the menus and message boxes a program has open
-// Defined by the menus, the one part that knows what a popup holds.
+// Defined by the popups, the one part that knows what the registry holds.
 struct PopupsDeleter {
     void operator()(Popups *popups) const;
 };

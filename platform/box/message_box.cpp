@@ -5,7 +5,8 @@
 // queue runs dry. A null caption reads "Error", as on the device; a null
 // text is empty. The only answer is IDOK, also for Escape and a quit.
 
-#include "menu_private.h"
+#include "box_private.h"
+#include "driver/driver.h"
 
 using namespace plat;
 
@@ -17,6 +18,7 @@ int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
     Context &ctx = Context::current();
     Popups *p = popups(ctx);
     if (!p) return 0;
+    p->box_proc = box_proc;
 
     BoxRun run;
     run.caption = lpCaption ? lpCaption : u"Error";

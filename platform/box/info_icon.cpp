@@ -25,7 +25,7 @@ bool sample(double x, double y, Pixel &out) {
     const bool dot = ddx * ddx + ddy * ddy <= (1.0 / 12) * (1.0 / 12);
     if (stem || dot) out = 0xFFFFFF;
     else if (r2 > 0.44 * 0.44) out = 0x103C8C;  // the rim
-    else out = lerp(0x5A9AF0, 0x1C56B8, y);      // lit from above
+    else out = lerp(0x5A9AF0, 0x1C56B8, y);     // lit from above
     return true;
 }
 

@@ -5,18 +5,34 @@
 #include <cstdio>
 #include <memory>
 
-#include "menu_private.h"
+#include "driver/driver.h"
+#include "popup/popups.h"
+#include "user/window_table.h"
 
 namespace plat {
 
 namespace {
 
+LRESULT forward(WNDPROC Popups::*proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Popups *p = find_popups(Context::current());
+    const WNDPROC to = p ? p->*proc : nullptr;
+    return to ? to(window, message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK menu_class_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return forward(&Popups::menu_proc, window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK box_class_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return forward(&Popups::box_proc, window, message, wParam, lParam);
+}
+
 // Which of the two class names the program took for a class of its own.
 const char16_t *taken_name(Context &ctx) {
     const WindowClass *menu = ctx.windows().find_class(kMenuClass);
     const WindowClass *box = ctx.windows().find_class(kBoxClass);
-    if (menu && menu->proc != menu_proc) return kMenuClass;
-    if (box && box->proc != box_proc) return kBoxClass;
+    if (menu && menu->proc != menu_class_proc) return kMenuClass;
+    if (box && box->proc != box_class_proc) return kBoxClass;
     return nullptr;
 }
 
@@ -49,17 +65,24 @@ void popup_closed(Context &ctx) {
     p->text.glyphs.release();
 }
 
+const Window *shown_popup(Context &ctx, HWND handle) {
+    const Window *w = ctx.windows().find(handle);
+    return (w && w->visible) ? w : nullptr;
+}
+
 Popups *popups(Context &ctx) {
     if (const char16_t *name = taken_name(ctx)) {
-        std::fprintf(stderr, "voltrim: menus: the program registered a window class named %s itself, so the "
-                             "layer's menus and message boxes cannot open\n",
+        std::fprintf(stderr,
+                     "voltrim: menus: the program registered a window class named %s itself, so the "
+                     "layer's menus and message boxes cannot open\n",
                      name == kMenuClass ? "#32768" : "#32770");
         return nullptr;
     }
     auto &slot = ctx.popups();
     if (!slot) {
         slot.reset(new Popups(std::max(1, ctx.driver().scale())));
-        if (!register_class(ctx, kMenuClass, menu_proc) || !register_class(ctx, kBoxClass, box_proc)) return nullptr;
+        if (!register_class(ctx, kMenuClass, menu_class_proc) || !register_class(ctx, kBoxClass, box_class_proc))
+            return nullptr;
     }
     return slot.get();
 }

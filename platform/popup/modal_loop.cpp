@@ -1,7 +1,7 @@
 // The loop a menu or a box runs while it is open. It pumps the one queue of
 // the thread, so the program's ticks and paints go on inside it.
 
-#include "menu_private.h"
+#include "popup/popups.h"
 #include "user/pump.h"
 
 namespace plat {

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "canvas.h"
+#include "box_private.h"
 #include "info_icon.h"
-#include "menu_private.h"
+#include "popup/canvas.h"
 
 namespace plat {
 
@@ -93,9 +93,7 @@ LRESULT CALLBACK box_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         paint_window(window, [&](Canvas &c) { draw(c, *run, face); });
         return 0;
     }
-    case WM_LBUTTONDOWN:
-        press(window, *run, run->layout.button.contains(message_point(lParam)));
-        return 0;
+    case WM_LBUTTONDOWN: press(window, *run, run->layout.button.contains(message_point(lParam))); return 0;
     case WM_MOUSEMOVE:
         if (run->pressed && !run->layout.button.contains(message_point(lParam))) press(window, *run, false);
         return 0;
@@ -117,9 +115,7 @@ LRESULT CALLBACK box_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         // What the button sends, as a dialog's OK and Cancel do.
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) run->done = true;
         return 0;
-    case WM_CLOSE:
-        run->done = true;
-        return 0;
+    case WM_CLOSE: run->done = true; return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

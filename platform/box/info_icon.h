@@ -1,7 +1,7 @@
 // The information sign of a message box: a blue disc with a white "i".
 #pragma once
 
-#include "canvas.h"
+#include "popup/canvas.h"
 
 namespace plat {
 

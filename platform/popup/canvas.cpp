@@ -1,4 +1,4 @@
-#include "canvas.h"
+#include "popup/canvas.h"
 
 #include <climits>
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "menu_private.h"
+#include "box_private.h"
 
 namespace plat {
 
@@ -13,7 +13,7 @@ namespace {
 constexpr int kFrame = 1;
 constexpr int kCaptionPadX = 5;
 constexpr int kCaptionPadY = 3;
-constexpr int kPad = 10;          // around the body and between its parts
+constexpr int kPad = 10;  // around the body and between its parts
 constexpr int kIconSize = 24;
 constexpr int kButtonMinWidth = 64;
 constexpr int kButtonPadY = 4;
@@ -100,8 +100,8 @@ BoxLayout layout_box(std::u16string_view caption, std::u16string_view text, bool
     out.button = {left, button_top, left + button_width, button_top + button_height};
     if (icon) out.icon = Rect::of({body_left, body_top}, {kIconSize, kIconSize});
     // Short text sits level with the middle of the icon.
-    const int text_top = icon && text_height < kIconSize ? body_top + (kIconSize - static_cast<int>(text_height)) / 2
-                                                         : body_top;
+    const int text_top =
+        icon && text_height < kIconSize ? body_top + (kIconSize - static_cast<int>(text_height)) / 2 : body_top;
     out.text = {text_left, text_top, width - kFrame - kPad, std::max(text_top, button_top - kPad)};
     return out;
 }

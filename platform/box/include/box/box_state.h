@@ -1,0 +1,26 @@
+// What a person would see of the layer's innermost open message box, for
+// tests and the simulator, in screen coordinates. Safe to call while the
+// program waits, from any thread.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <windows.h>
+
+#include "core/context.h"
+#include "core/geometry.h"
+
+namespace plat {
+
+struct BoxView {
+    HWND window = nullptr;
+    std::u16string caption;
+    std::u16string text;
+    Rect rect;
+    Rect ok;  // the OK button
+};
+
+std::optional<BoxView> open_box(Context &ctx);
+
+}  // namespace plat
