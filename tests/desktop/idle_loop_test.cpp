@@ -70,11 +70,15 @@ TEST_F(Desktop, SteadyTickMakesOnlyItsRaiseAndItsWait) {
          "ASAN_OPTIONS=detect_leaks=0"},
         "", "", error);
     ASSERT_TRUE(traced) << error;
-    ASSERT_TRUE(find("Voltrim", 20));
-    pause(2.5);  // past the start and the first tick's paint
+    auto w = find("Voltrim", 20);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(shows(*w, gauge_showing(3850, 0, 1, 250), "the first reading"));
     const double from = wall_seconds();
     pause(5);
     const double to = wall_seconds();
+    // A loaded machine may sleep longer than asked: a tick a second of the
+    // time that really passed.
+    const int seconds = static_cast<int>(to - from);
     const pid_t gauge = only_child(traced->pid());
     ASSERT_GT(gauge, 0);
     kill(gauge, SIGTERM);
@@ -95,8 +99,8 @@ TEST_F(Desktop, SteadyTickMakesOnlyItsRaiseAndItsWait) {
     }
     EXPECT_EQ(others, "") << "calls beyond the wait and the raise";
     EXPECT_EQ(failed, 0) << "no read that only finds nothing";
-    EXPECT_GE(waits, 4) << "five seconds are five ticks";
-    EXPECT_LE(waits, 6) << "one wait a tick";
+    EXPECT_GE(waits, seconds - 1) << seconds << " seconds are as many ticks";
+    EXPECT_LE(waits, seconds + 1) << "one wait a tick";
     EXPECT_LE(writes, waits) << "one raise a tick";
     EXPECT_LE(write_polls, writes);
 }

@@ -16,7 +16,7 @@ protected:
         gauge_ = gauge({"VOLTRIM_POWER_TRACE=" + trace(3987, 0, 1, 315)});
         window_ = find("Voltrim");
         ASSERT_TRUE(ind_ && window_);
-        pause(1.5);  // past the first tick
+        ASSERT_TRUE(shows(*window_, gauge_showing(3987, 0, 1, 315), "the first reading"));
         items_ = menu_items_at(tap_, kWidth, kHeight);
         ASSERT_EQ(items_.size(), 4u);
     }
@@ -36,8 +36,7 @@ protected:
 }  // namespace
 
 TEST_F(DesktopMenu, OpensAtTheClickWithItsRightEdgeThere) {
-    click(tap_.x, tap_.y);
-    auto menu = find("#32768");
+    auto menu = open_menu(tap_.x, tap_.y);
     ASSERT_TRUE(menu);
     const Geometry g = geometry(*menu);
     EXPECT_EQ(g.x + g.width, tap_.x);
@@ -52,13 +51,11 @@ TEST_F(DesktopMenu, AClickOnTheEdgeOpensNothing) {
     click(g.x + 1, g.y + g.height / 2);
     EXPECT_FALSE(find("#32768", 1));
     EXPECT_TRUE(gauge_->running());
-    click(g.x + 2, g.y + g.height / 2);
-    EXPECT_TRUE(find("#32768"));
+    EXPECT_TRUE(open_menu(g.x + 2, g.y + g.height / 2));
 }
 
 TEST_F(DesktopMenu, StatusShowsTheBatteryAndEnterClosesIt) {
-    click(tap_.x, tap_.y);
-    ASSERT_TRUE(find("#32768"));
+    ASSERT_TRUE(open_menu(tap_.x, tap_.y));
     tap_item(u"Status...");
     auto box = find_named("Bttery Status");
     ASSERT_TRUE(box);
@@ -70,10 +67,8 @@ TEST_F(DesktopMenu, StatusShowsTheBatteryAndEnterClosesIt) {
 }
 
 TEST_F(DesktopMenu, ClickOutsideClosesItWithoutAChoice) {
-    click(tap_.x, tap_.y);
-    auto menu = find("#32768");
+    auto menu = open_menu(tap_.x, tap_.y);
     ASSERT_TRUE(menu);
-    pause(0.3);  // the menu takes the pointer once it is up
     click(100, 300);
     EXPECT_TRUE(eventually([&] { return !mapped(*menu); }));
     pause(0.5);
@@ -83,8 +78,7 @@ TEST_F(DesktopMenu, ClickOutsideClosesItWithoutAChoice) {
 }
 
 TEST_F(DesktopMenu, ExitEndsWithZeroAndBringsTheIndicatorBack) {
-    click(tap_.x, tap_.y);
-    ASSERT_TRUE(find("#32768"));
+    ASSERT_TRUE(open_menu(tap_.x, tap_.y));
     tap_item(u"Exit");
     EXPECT_EQ(gauge_->wait(10s), 0);
     EXPECT_TRUE(eventually([&] { return mapped(*ind_) && on_top(*ind_); }));
