@@ -21,4 +21,4 @@ void BM_GaugeBlits(benchmark::State &state) {
 
 }  // namespace
 
-BENCHMARK(BM_GaugeBlits);
+BENCHMARK(BM_GaugeBlits)->MeasureProcessCPUTime();

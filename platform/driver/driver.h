@@ -37,6 +37,10 @@ struct NativeWindowDesc {
     // Its pixels come at the driver's scale() already (the layer's own
     // popups, whose text is drawn sharp); others are enlarged as presented.
     bool device_pixels = false;
+    // A menu or box of the layer: while top-most it stays above every other
+    // top-most window, so their once-a-second raise uncovers nothing of it.
+    // (The X11 driver does not yet; see docs/performance.md.)
+    bool popup = false;
 };
 
 enum class Key { None, Enter, Escape, Up, Down, Space };

@@ -5,6 +5,7 @@
 #include "core/context.h"
 #include "driver/headless/device.h"
 #include "driver/headless/free_run.h"
+#include "entry/command_line.h"
 #include "entry/settings.h"
 #include "gdi/png.h"
 #include "power/sysfs.h"
@@ -52,7 +53,8 @@ int run_headless(const Settings &s, std::unique_ptr<PowerSource> power, WinMainF
 
 }  // namespace
 
-int launch(WinMainFunction entry, std::span<const EmbeddedResource> resources) {
+int launch(int argc, char **argv, WinMainFunction entry, std::span<const EmbeddedResource> resources) {
+    if (const std::optional<int> answered = answer_command_line(argc, argv)) return *answered;
     std::string error;
     const auto settings = read_settings(error);
     if (!settings) return fail(error);

@@ -11,7 +11,8 @@ namespace plat {
 
 using WinMainFunction = int(WINAPI *)(HINSTANCE, HINSTANCE, LPWSTR, int);
 
-// The process's exit code: the program's, or 1 when the layer could not start.
-int launch(WinMainFunction entry, std::span<const EmbeddedResource> resources);
+// The process's exit code: the program's, 1 when the layer could not start,
+// or that of answering the command line (--help, --version, a bad one).
+int launch(int argc, char **argv, WinMainFunction entry, std::span<const EmbeddedResource> resources);
 
 }  // namespace plat

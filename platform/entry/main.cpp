@@ -2,4 +2,4 @@
 // hand over to the layer.
 #include "entry/launch.h"
 
-int main() { return plat::launch(&WinMain, plat::program_resources()); }
+int main(int argc, char **argv) { return plat::launch(argc, argv, &WinMain, plat::program_resources()); }

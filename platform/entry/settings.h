@@ -7,13 +7,14 @@
 
 #include "core/geometry.h"
 #include "driver/driver.h"
+#include "entry/setting_docs.h"
 
 namespace plat {
 
 struct Settings {
     std::string driver;           // VOLTRIM_DRIVER: "x11" or "headless"
     std::string power_trace;      // VOLTRIM_POWER_TRACE: replay this trace file
-    std::string power_root = "/sys/class/power_supply";  // VOLTRIM_POWER_ROOT, an existing folder when set
+    std::string power_root = kDefaultPowerRoot;  // VOLTRIM_POWER_ROOT, an existing folder when set
     int cells = 0;                                       // VOLTRIM_CELLS: 1 to 8, or 0 for auto
     Size screen{240, 320};        // VOLTRIM_SCREEN, headless
     bool indicator = true;        // VOLTRIM_INDICATOR, headless

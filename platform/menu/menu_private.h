@@ -105,6 +105,9 @@ struct Popups {
 Popups *popups(Context &ctx);
 // Only looks: for callers that may not be on the program's thread.
 Popups *find_popups(Context &ctx);
+// After a menu or box has closed: with none left open, the font goes, so a
+// program whose menu was opened once does not keep its text for ever.
+void popup_closed(Context &ctx);
 
 // Pumps the thread's queue until `done` or the window is gone, keeping the
 // window above the others. Each time the queue runs dry, the owner (if any)

@@ -41,6 +41,7 @@ int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
 
     if (disabled_owner && IsWindow(owner)) EnableWindow(owner, TRUE);
     DestroyWindow(window);
+    popup_closed(ctx);
     ctx.observer().box_closed(run.caption);
     return IDOK;
 }

@@ -29,6 +29,7 @@ bool register_class(Context &ctx, const char16_t *name, WNDPROC proc) {
     cls.proc = proc;
     cls.instance = ctx.module();
     cls.device_pixels = true;  // sharp text on a scaled display
+    cls.popup = true;
     return ctx.windows().add_class(cls) != 0;
 }
 
@@ -37,6 +38,13 @@ bool register_class(Context &ctx, const char16_t *name, WNDPROC proc) {
 Popups *find_popups(Context &ctx) {
     if (taken_name(ctx) || !registered(ctx)) return nullptr;
     return ctx.popups().get();
+}
+
+void popup_closed(Context &ctx) {
+    Popups *p = find_popups(ctx);
+    if (!p || p->menu || !p->boxes.empty()) return;
+    p->text.font.release();
+    p->text.glyphs.release();
 }
 
 Popups *popups(Context &ctx) {

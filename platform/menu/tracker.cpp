@@ -58,6 +58,7 @@ BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, 
     SendMessageW(hwnd, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), 0);
     SendMessageW(hwnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     SendMessageW(hwnd, WM_EXITMENULOOP, TRUE, 0);
+    popup_closed(ctx);
     const UINT_PTR chosen = run.chosen;
     ctx.observer().menu_closed(static_cast<int>(chosen));
 

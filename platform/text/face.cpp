@@ -51,7 +51,7 @@ Face::~Face() { close(); }
 
 void Face::close() {
     if (face_) FT_Done_Face(face_);
-    if (library_) FT_Done_FreeType(library_);
+    if (library_) FT_Done_FreeType(library_), --open_;
     face_ = nullptr;
     library_ = nullptr;
 }
@@ -62,6 +62,7 @@ std::string Face::open(const std::string &path, int index, int pixel_size) {
         library_ = nullptr;
         return std::string("FreeType does not start: ") + freetype_error_text(e);
     }
+    ++open_;
     if (FT_Error e = FT_New_Face(library_, path.c_str(), index, &face_)) {
         face_ = nullptr;
         std::string why = describe(path, e);

@@ -20,6 +20,9 @@ public:
     // Empty on success, else why the file cannot serve as a face.
     std::string open(const std::string &path, int index, int pixel_size);
 
+    // FreeType instances open in the process, over every face.
+    static int open_count() { return open_; }
+
     int ascent() const { return ascent_; }
     int line_height() const { return line_height_; }
 
@@ -29,6 +32,7 @@ public:
 private:
     void close();
 
+    static inline int open_ = 0;
     FT_LibraryRec_ *library_ = nullptr;
     FT_FaceRec_ *face_ = nullptr;
     int ascent_ = 0;

@@ -1,5 +1,6 @@
 #include "text/font.h"
 
+#include <malloc.h>
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "crt/wstr.h"
 #include "text/face.h"
 #include "text/font_file.h"
+#include "text/libraries.h"
 
 namespace plat {
 
@@ -33,6 +35,9 @@ struct Font::State {
     Face face;
     // Per code point, so a menu redrawn on every paint is rasterised once.
     std::unordered_map<char32_t, Glyph> glyphs;
+    // What fontconfig found, kept when the face is released: asking it
+    // again would cost more than the face itself.
+    std::optional<FontFile> system_font;
 
     explicit State(int size) : pixel_size(size) {}
 
@@ -56,7 +61,8 @@ struct Font::State {
             override_trouble = std::string("VOLTRIM_FONT=") + chosen + ": cannot load it (" + why + ")";
         }
         std::string why;
-        if (const std::optional<FontFile> file = find_system_font(why)) {
+        if (!system_font) system_font = find_system_font(why);
+        if (const std::optional<FontFile> &file = system_font) {
             why = face.open(file->path, file->index, pixel_size);
             if (why.empty()) {
                 if (!override_trouble.empty()) say(override_trouble + "; using " + file->path + " instead");
@@ -82,6 +88,20 @@ Font::Font(Font &&) noexcept = default;
 Font &Font::operator=(Font &&) noexcept = default;
 
 bool Font::available() { return state_->ready(); }
+
+void Font::release() {
+    // Only a face goes: a font that found none has said so once, and stays so.
+    if (state_->status != State::Status::kReady) return;
+    auto fresh = std::make_unique<State>(state_->pixel_size);
+    fresh->system_font = std::move(state_->system_font);
+    state_ = std::move(fresh);
+    if (Face::open_count() > 0) return;
+    unload_fontconfig();
+    unload_freetype();
+    // What they and the glyphs took goes back to the system, not only to
+    // the heap's free lists.
+    ::malloc_trim(0);
+}
 
 int Font::ascent() {
     if (!available()) return std::max(0, state_->pixel_size) * 4 / 5;

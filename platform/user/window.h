@@ -22,6 +22,9 @@ struct WindowClass {
     ATOM atom = 0;
     // The layer's own popups: their windows are drawn at the driver's scale.
     bool device_pixels = false;
+    // The layer's own menus and boxes: their top-most windows stay above
+    // every other top-most window, so the raise of one uncovers none of them.
+    bool popup = false;
 };
 
 struct Window {

@@ -64,7 +64,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     w.surface = w.make_surface();
     draw_frame(w);
     w.native = c.driver().create_window(
-        {cls->name, w.title, w.rect, w.topmost, (dwExStyle & WS_EX_NOACTIVATE) == 0, w.scale > 1});
+        {cls->name, w.title, w.rect, w.topmost, (dwExStyle & WS_EX_NOACTIVATE) == 0, w.scale > 1, cls->popup});
     if (w.native == 0) {
         c.windows().remove(handle);
         return nullptr;

@@ -1,10 +1,26 @@
 // The tap menu and its boxes on a desktop, with the mouse.
 
+#include <algorithm>
+#include <fstream>
+
 #include "desktop_fixture.h"
 
 using namespace desktop_test;
 
 namespace {
+
+// Which of the libraries only text and pictures need a process has mapped.
+std::vector<std::string> text_libraries_of(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::vector<std::string> found;
+    std::string line;
+    while (std::getline(maps, line))
+        for (const char *name : {"libfreetype", "libfontconfig", "libpng"})
+            if (line.find(name) != std::string::npos && std::find(found.begin(), found.end(), name) == found.end())
+                found.push_back(name);
+    std::sort(found.begin(), found.end());
+    return found;
+}
 
 class DesktopMenu : public Desktop {
 protected:
@@ -25,6 +41,19 @@ protected:
         for (const auto &item : items_)
             if (item.text == text) return click(centre_of(item).x, centre_of(item).y);
         FAIL() << "no such item";
+    }
+
+    // Expose events the server sends these windows over a few ticks: each
+    // would be a paint, and a steady battery should cost none.
+    int exposes_over_ticks(const std::vector<Window> &windows, double seconds) {
+        for (Window w : windows) XSelectInput(display_, w, ExposureMask);
+        XSync(display_, True);
+        pause(seconds);
+        XSync(display_, False);
+        int count = 0;
+        XEvent event;
+        while (XCheckTypedEvent(display_, plat::x11::kExposeEvent, &event)) ++count;
+        return count;
     }
 
     std::unique_ptr<Process> shell_, gauge_;
@@ -82,4 +111,34 @@ TEST_F(DesktopMenu, ExitEndsWithZeroAndBringsTheIndicatorBack) {
     tap_item(u"Exit");
     EXPECT_EQ(gauge_->wait(10s), 0);
     EXPECT_TRUE(eventually([&] { return mapped(*ind_) && on_top(*ind_); }));
+}
+
+TEST_F(DesktopMenu, SteadyTicksUncoverNothingWhileTheStatusBoxIsOpen) {
+    click(tap_.x, tap_.y);
+    ASSERT_TRUE(find("#32768"));
+    tap_item(u"Status...");
+    auto box = find_named("Bttery Status");
+    ASSERT_TRUE(box);
+    pause(1.2);
+    EXPECT_EQ(exposes_over_ticks({*window_, *box}, 5.5), 0);
+    EXPECT_TRUE(on_top(*window_));
+    key("Return");
+}
+
+TEST_F(DesktopMenu, TextLibrariesAreLoadedOnlyWhileAMenuOrBoxIsOpen) {
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(text_libraries_of(gauge_->pid()), Names{});
+    click(tap_.x, tap_.y);
+    ASSERT_TRUE(find("#32768"));
+    const Names with_menu = text_libraries_of(gauge_->pid());
+    EXPECT_NE(std::find(with_menu.begin(), with_menu.end(), "libfreetype"), with_menu.end());
+    EXPECT_NE(std::find(with_menu.begin(), with_menu.end(), "libfontconfig"), with_menu.end());
+    tap_item(u"About");
+    ASSERT_TRUE(find_named("About"));
+    EXPECT_NE(text_libraries_of(gauge_->pid()), Names{});
+    key("Return");
+    EXPECT_TRUE(eventually([&] { return !find_named("About", 0); }));
+    // The face went with the last popup, and the libraries with it.
+    EXPECT_TRUE(eventually([&] { return text_libraries_of(gauge_->pid()).empty(); }));
+    EXPECT_TRUE(gauge_->running());
 }

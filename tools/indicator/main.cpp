@@ -1,4 +1,4 @@
 // The indicator has no resource script.
 #include "entry/launch.h"
 
-int main() { return plat::launch(&WinMain, {}); }
+int main(int argc, char **argv) { return plat::launch(argc, argv, &WinMain, {}); }

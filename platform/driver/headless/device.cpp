@@ -88,6 +88,7 @@ uint64_t Device::add_window(HeadlessDriver *owner, const NativeWindowDesc &desc)
     w->title = desc.title;
     w->rect = desc.rect;
     w->topmost = desc.topmost;
+    w->popup = desc.popup;
     w->pixels = Surface(std::max(0, desc.rect.width()), std::max(0, desc.rect.height()));
     const uint64_t id = w->id;
     stack_.push_back(std::move(w));
@@ -158,14 +159,16 @@ bool Device::topmost_after(size_t at, ZPlace where) const {
     return stack_[at]->topmost;
 }
 
-// Top-most windows form a band above the rest; a window goes to the top of
-// its band unless sent to the bottom. Counted among the other windows.
+// Top-most windows form a band above the rest, and the layer's top-most
+// popups one above that; a window goes to the top of its band unless sent to
+// the bottom. Counted among the other windows.
 size_t Device::slot_for(size_t at, ZPlace where) const {
     if (where == ZPlace::Bottom) return 0;
-    if (topmost_after(at, where)) return stack_.size() - 1;
+    const auto band = [](const ScreenWindow &w, bool topmost) { return !topmost ? 0 : w.popup ? 2 : 1; };
+    const int mine = band(*stack_[at], topmost_after(at, where));
     size_t below = 0;
     for (size_t i = 0; i < stack_.size(); ++i)
-        if (i != at && !stack_[i]->topmost) ++below;
+        if (i != at && band(*stack_[i], stack_[i]->topmost) <= mine) ++below;
     return below;
 }
 

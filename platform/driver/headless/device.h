@@ -28,6 +28,7 @@ struct ScreenWindow {
     Rect rect;
     bool visible = false;
     bool topmost = false;
+    bool popup = false;  // of the layer's menus and boxes: above the top-most band while top-most
     Surface pixels;  // what was presented last
 };
 

@@ -1,0 +1,31 @@
+#include "entry/setting_docs.h"
+
+namespace plat {
+
+namespace {
+
+// In the README's order and words.
+constexpr SettingDoc kSettings[] = {
+    {"VOLTRIM_DRIVER", "x11 (a real window on DISPLAY) or headless (the virtual device)",
+     "x11 when DISPLAY is set, else headless"},
+    {"VOLTRIM_POWER_TRACE", "replay battery readings from this trace file instead of reading the battery", "unset"},
+    {"VOLTRIM_POWER_ROOT", "where the Linux power-supply class lives (an existing folder)", kDefaultPowerRoot},
+    {"VOLTRIM_CELLS", "cells in series in the battery pack, 1 to 8, or auto (from its design voltage or first reading)",
+     "auto"},
+    {"VOLTRIM_FONT", "a font file for menus and boxes, instead of fontconfig's sans-serif", "unset"},
+    {"VOLTRIM_SCALE",
+     "X11: draw every pixel as an N x N block, 1 to 16, or auto (the desktop's Xft.dpi, else the primary "
+     "monitor's physical size)",
+     "auto"},
+    {"VOLTRIM_SCREEN", "virtual device: screen size, WIDTHxHEIGHT", "240x320"},
+    {"VOLTRIM_INDICATOR", "virtual device: whether the shell's indicator is there, 1 or 0", "1"},
+    {"VOLTRIM_RUN_FOR", "virtual device: seconds of virtual time to run before closing", "10"},
+    {"VOLTRIM_SCREENSHOT", "virtual device: where to save the screen at the end (PNG)", "voltrim-screen.png"},
+    {"VOLTRIM_SCREENSHOT_SCALE", "virtual device: whole-number scale of that screenshot", "2"},
+};
+
+}  // namespace
+
+std::span<const SettingDoc> setting_docs() { return kSettings; }
+
+}  // namespace plat

@@ -1,0 +1,76 @@
+// What the programs answer on the command line before they start: they
+// take no arguments, so only --help and --version, and a bad one is an error.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "process.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Case {
+    const char *name;
+    std::vector<std::string> args;
+    int code;
+    std::vector<std::string> out;  // each is somewhere in stdout
+    std::vector<std::string> err;  // each is somewhere in stderr
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
+// Every setting the layer reads, so the help names them all.
+const std::vector<std::string> kSettings = {"VOLTRIM_DRIVER",     "VOLTRIM_SCALE",           "VOLTRIM_POWER_TRACE",
+                                            "VOLTRIM_POWER_ROOT", "VOLTRIM_CELLS",           "VOLTRIM_FONT",
+                                            "VOLTRIM_SCREEN",     "VOLTRIM_INDICATOR",       "VOLTRIM_RUN_FOR",
+                                            "VOLTRIM_SCREENSHOT", "VOLTRIM_SCREENSHOT_SCALE"};
+
+std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string> &b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class CommandLine : public testing::TestWithParam<Case> {};
+
+TEST_P(CommandLine, AnswersBeforeTheProgramStarts) {
+    const Case &c = GetParam();
+    const std::string dir = testing::TempDir() + "/entry-" + c.name;
+    std::filesystem::create_directories(dir);
+    for (const char *program : {VOLTRIM_GAUGE, VOLTRIM_INDICATOR}) {
+        std::vector<std::string> argv{program};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        // A display that is not there: had the program started, it would fail with 1.
+        const voltrim_test::Outcome o = voltrim_test::run(argv, {"DISPLAY=:65000"}, dir, 10s);
+        EXPECT_EQ(o.code, c.code) << program << "\n" << o.err;
+        for (const std::string &s : c.out) EXPECT_NE(o.out.find(s), std::string::npos) << program << ": " << s;
+        for (const std::string &s : c.err) EXPECT_NE(o.err.find(s), std::string::npos) << program << ": " << s;
+        EXPECT_EQ(c.code == 0 ? o.err : o.out, "") << program;
+        // Nothing ran: the virtual device would have left a screenshot.
+        EXPECT_FALSE(std::filesystem::exists(dir + "/voltrim-screen.png"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLine,
+    testing::Values(
+        Case{"help", {"--help"}, 0, with({"Usage: ", "--help", "--version", "/sys/class/power_supply"}, kSettings), {}},
+        Case{"version", {"--version"}, 0, {" " VOLTRIM_VERSION "\n"}, {}},
+        Case{"unknown_option", {"--verbose"}, 2, {}, {"unknown argument '--verbose'", "--help"}},
+        Case{"word", {"start"}, 2, {}, {"unknown argument 'start'"}},
+        Case{"help_and_more", {"--help", "extra"}, 2, {}, {"unknown argument"}},
+        Case{"short_help", {"-h"}, 2, {}, {"unknown argument '-h'"}}),
+    [](const testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+TEST(CommandLineHelp, SaysWhereThisRunReadsTheBattery) {
+    const std::string dir = testing::TempDir() + "/entry-root";
+    std::filesystem::create_directories(dir);
+    const auto o = voltrim_test::run({VOLTRIM_GAUGE, "--help"}, {"VOLTRIM_POWER_ROOT=/srv/fake-power"}, dir, 10s);
+    EXPECT_EQ(o.code, 0);
+    EXPECT_NE(o.out.find("read from /srv/fake-power (VOLTRIM_POWER_ROOT)"), std::string::npos) << o.out;
+}
+
+}  // namespace
