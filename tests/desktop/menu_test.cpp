@@ -114,12 +114,13 @@ TEST_F(DesktopMenu, ExitEndsWithZeroAndBringsTheIndicatorBack) {
 }
 
 TEST_F(DesktopMenu, SteadyTicksUncoverNothingWhileTheStatusBoxIsOpen) {
-    click(tap_.x, tap_.y);
-    ASSERT_TRUE(find("#32768"));
+    auto menu = open_menu(tap_.x, tap_.y);
+    ASSERT_TRUE(menu);
     tap_item(u"Status...");
     auto box = find_named("Bttery Status");
     ASSERT_TRUE(box);
-    pause(1.2);
+    // The menu going uncovers the gauge once; what follows is the ticks'.
+    ASSERT_TRUE(wait_until([&] { return !mapped(*menu); }, "the menu going"));
     EXPECT_EQ(exposes_over_ticks({*window_, *box}, 5.5), 0);
     EXPECT_TRUE(on_top(*window_));
     key("Return");
@@ -128,8 +129,7 @@ TEST_F(DesktopMenu, SteadyTicksUncoverNothingWhileTheStatusBoxIsOpen) {
 TEST_F(DesktopMenu, TextLibrariesAreLoadedOnlyWhileAMenuOrBoxIsOpen) {
     using Names = std::vector<std::string>;
     EXPECT_EQ(text_libraries_of(gauge_->pid()), Names{});
-    click(tap_.x, tap_.y);
-    ASSERT_TRUE(find("#32768"));
+    ASSERT_TRUE(open_menu(tap_.x, tap_.y));
     const Names with_menu = text_libraries_of(gauge_->pid());
     EXPECT_NE(std::find(with_menu.begin(), with_menu.end(), "libfreetype"), with_menu.end());
     EXPECT_NE(std::find(with_menu.begin(), with_menu.end(), "libfontconfig"), with_menu.end());
