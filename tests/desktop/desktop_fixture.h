@@ -80,6 +80,13 @@ protected:
         return testing::AssertionFailure() << what << " did not happen within " << seconds << " s";
     }
 
+    // `f` holds all the while `seconds` pass: for what must not happen,
+    // where only time tells.
+    template <typename F>
+    bool stays(F &&f, double seconds) {
+        return !eventually([&] { return !f(); }, seconds);
+    }
+
     // Another client holds the pointer, or the keyboard, grabbed.
     bool pointer_grabbed();
     bool keyboard_grabbed();

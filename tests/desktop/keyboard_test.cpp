@@ -133,8 +133,7 @@ TEST_P(Keyboard, GoToTheBoxAndNeverToTheFocusedProgram) {
     EXPECT_TRUE(eventually([&] { return focus() == *box; })) << "the box does not have the focus";
 
     keys({"h", "e", "l", "l", "o", "Tab", "Up", "Down"});
-    pause(0.5);
-    EXPECT_TRUE(mapped(*box)) << "a key other than Enter, Escape or Space closed the box";
+    EXPECT_TRUE(stays([&] { return mapped(*box); }, 1)) << "a key other than Enter, Escape or Space closed the box";
     key(c.closing_key);
     EXPECT_TRUE(eventually([&] { return !mapped(*box); })) << c.closing_key << " did not close the box";
     EXPECT_EQ(recorder_->presses(), "") << "keys reached the focused program while the menu or box was open";

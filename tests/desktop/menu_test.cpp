@@ -100,10 +100,9 @@ TEST_F(DesktopMenu, ClickOutsideClosesItWithoutAChoice) {
     ASSERT_TRUE(menu);
     click(100, 300);
     EXPECT_TRUE(eventually([&] { return !mapped(*menu); }));
-    pause(0.5);
+    EXPECT_TRUE(stays([&] { return !find_named("Bttery Status", 0) && !find_named("About", 0); }, 1))
+        << "the click outside chose an item";
     EXPECT_TRUE(gauge_->running());
-    EXPECT_FALSE(find_named("Bttery Status", 0));
-    EXPECT_FALSE(find_named("About", 0));
 }
 
 TEST_F(DesktopMenu, ExitEndsWithZeroAndBringsTheIndicatorBack) {
