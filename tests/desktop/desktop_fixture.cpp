@@ -234,16 +234,13 @@ std::optional<Window> Desktop::open_menu(int x, int y) {
 }
 
 plat::Surface Desktop::gauge_showing(int mv, int ac, int flag, int temperature, int scale) {
-    gauge_test::Gauge g({{kWidth, kHeight}, true});
-    g.battery(mv, static_cast<uint8_t>(ac), static_cast<uint8_t>(flag), temperature);
-    g.start();
-    g.wait(1.5);  // virtual time: past the first tick
-    const auto *w = g.window();
-    EXPECT_TRUE(w) << "the gauge has no window on the virtual device";
-    if (!w) return plat::Surface(0, 0);
-    plat::Surface out(w->pixels.width() * scale, w->pixels.height() * scale);
+    // The program's screen at that scale, where the gauge sits at its top right.
+    const int width = kWidth / scale;
+    const auto screen = virtual_screen(trace(mv, ac, flag, temperature), width, kHeight / scale);
+    plat::Surface out(46 * scale, 24 * scale);
+    if (!screen) return out;
     for (int y = 0; y < out.height(); ++y)
-        for (int x = 0; x < out.width(); ++x) out.at(x, y) = w->pixels.at(x / scale, y / scale);
+        for (int x = 0; x < out.width(); ++x) out.at(x, y) = screen->at(width - 50 + x / scale, 4 + y / scale);
     return out;
 }
 

@@ -95,7 +95,8 @@ protected:
     std::optional<Window> open_menu(int x, int y);
 
     // The gauge's window as the virtual device shows it once the battery
-    // read that, each pixel a block of `scale`.
+    // read that, each pixel a block of `scale` (a program of its own: the
+    // program's state is the process's).
     plat::Surface gauge_showing(int mv, int ac, int flag, int temperature, int scale = 1);
     // Waits until the window shows `want` pixel for pixel.
     testing::AssertionResult shows(Window w, const plat::Surface &want, const std::string &what);

@@ -64,17 +64,10 @@ TEST_P(Signals, EndTheGaugeWithZeroAndBringTheIndicatorBack) {
 INSTANTIATE_TEST_SUITE_P(Desktop, Signals, testing::Values(SIGTERM, SIGINT, SIGHUP));
 
 TEST_F(Desktop, PixelsAfterTheFirstTickEqualTheVirtualDevice) {
-    const std::string readings = trace(3987, 1, 9, 315);
-    auto g = gauge({"VOLTRIM_POWER_TRACE=" + readings});
+    auto g = gauge({"VOLTRIM_POWER_TRACE=" + trace(3987, 1, 9, 315)});
     auto w = find("Voltrim");
     ASSERT_TRUE(w);
-
-    const auto screen = virtual_screen(readings, kWidth, kHeight);
-    ASSERT_TRUE(screen);
-    plat::Surface there(46, 24);
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 46; ++x) there.at(x, y) = screen->at(kWidth - 50 + x, 4 + y);
-    EXPECT_TRUE(shows(*w, there, "the virtual device's gauge"));
+    EXPECT_TRUE(shows(*w, gauge_showing(3987, 1, 9, 315), "the virtual device's gauge"));
     const plat::Surface desktop = pixels(*w);
     save("desktop-gauge", desktop);
     EXPECT_EQ(desktop.at(2 + 39, 2 + 3), 0x00FF00u);  // green: high and charging

@@ -65,18 +65,11 @@ protected:
 }  // namespace
 
 TEST_F(ScaledDesktop, GaugeIsTwiceTheSizeAndShowsTheVirtualDevicesPixelsAsBlocks) {
-    const std::string readings = trace(3987, 1, 9, 315);
-    auto g = gauge({"VOLTRIM_POWER_TRACE=" + readings, "VOLTRIM_SCALE=2"});
+    auto g = gauge({"VOLTRIM_POWER_TRACE=" + trace(3987, 1, 9, 315), "VOLTRIM_SCALE=2"});
     auto w = find("Voltrim");
     ASSERT_TRUE(w);
     EXPECT_EQ(geometry(*w), (Geometry{kWidth - 2 * 50, 2 * 4, 92, 48}));
-
-    const auto screen = virtual_screen(readings, kProgramWidth, kProgramHeight);
-    ASSERT_TRUE(screen);
-    plat::Surface blocks(92, 48);
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 92; ++x) blocks.at(x, y) = screen->at(kProgramWidth - 50 + x / 2, 4 + y / 2);
-    EXPECT_TRUE(shows(*w, blocks, "the virtual device's gauge as blocks"));
+    EXPECT_TRUE(shows(*w, gauge_showing(3987, 1, 9, 315, kScale), "the virtual device's gauge as blocks"));
     const plat::Surface desktop = pixels(*w);
     save("desktop-gauge-scaled", desktop);
     EXPECT_EQ(desktop.at(2 * (2 + 39), 2 * (2 + 3)), 0x00FF00u);  // green: high and charging
