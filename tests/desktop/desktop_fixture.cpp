@@ -259,9 +259,8 @@ testing::AssertionResult Desktop::shows(Window w, const plat::Surface &want, con
     std::string file = "not-" + what;
     std::replace(file.begin(), file.end(), ' ', '-');
     return testing::AssertionFailure() << "the window never showed " << what << ": " << seen.width() << "x"
-                                       << seen.height() << " with " << differences << " pixels unlike "
-                                       << want.width() << "x" << want.height() << " (" << save(file, seen)
-                                       << ")";
+                                       << seen.height() << " with " << differences << " pixels unlike " << want.width()
+                                       << "x" << want.height() << " (" << save(file, seen) << ")";
 }
 
 void Desktop::pause(double seconds) {
