@@ -2,8 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/surface.h"
 #include "gdi/raster.h"
-#include "gdi/surface.h"
 
 namespace {
 

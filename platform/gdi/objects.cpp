@@ -135,7 +135,7 @@ std::vector<HDC> GdiTable::contexts_of(HWND window) const {
     for (size_t i = 0; i < slots_.size(); ++i) {
         const Slot &s = slots_[i];
         if (!s.object || s.object->index() != 3) continue;
-        if (std::get<DeviceContext>(*s.object).window == window)
+        if (std::get<DeviceContext>(*s.object).drawable.window == window)
             out.push_back(static_cast<HDC>(make_handle(i, s.generation, GdiKind::DC)));
     }
     return out;

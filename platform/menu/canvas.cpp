@@ -1,10 +1,9 @@
-#include "menu/canvas.h"
+#include "canvas.h"
 
 #include <climits>
 
-#include "core/context.h"
 #include "crt/wstr.h"
-#include "gdi/dc.h"
+#include "gdi/drawable.h"
 #include "gdi/raster.h"
 
 namespace plat {
@@ -69,19 +68,17 @@ void Canvas::blend(Point at, Pixel colour, int coverage) {
 }
 
 void paint_window(HWND window, const std::function<void(Canvas &)> &draw) {
-    Context &ctx = Context::current();
     PAINTSTRUCT ps;
     if (!BeginPaint(window, &ps)) return;
-    if (DeviceContext *dc = ctx.gdi().dc(ps.hdc)) {
-        if (auto target = draw_target(ctx, *dc); target && target->window) {
-            // The context speaks window pixels; the popup's surface may hold more.
-            const Window &w = *target->window;
-            target->origin = {target->origin.x * w.scale, target->origin.y * w.scale};
-            target->clip = w.on_surface(target->clip);
-            Canvas canvas(*target->surface, target->origin, target->clip, w.scale);
-            draw(canvas);
-            touched(*target, target->clip);
-        }
+    if (std::optional<WindowPixels> target = window_pixels(ps.hdc)) {
+        // The context speaks window pixels; the popup's surface may hold more.
+        const int n = target->scale;
+        const Rect &c = target->clip;
+        target->origin = {target->origin.x * n, target->origin.y * n};
+        target->clip = {c.left * n, c.top * n, c.right * n, c.bottom * n};
+        Canvas canvas(*target->pixels, target->origin, target->clip, n);
+        draw(canvas);
+        touched(*target, target->clip);
     }
     EndPaint(window, &ps);
 }

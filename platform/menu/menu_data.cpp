@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "core/context.h"
+#include "menu/menu_table.h"
 
 using namespace plat;
 

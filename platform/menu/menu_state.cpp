@@ -1,6 +1,6 @@
 #include "menu/menu_state.h"
 
-#include "menu/menu_private.h"
+#include "menu_private.h"
 
 namespace plat {
 

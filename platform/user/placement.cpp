@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-#include "user/user.h"
+#include "user.h"
 
 using namespace plat;
 

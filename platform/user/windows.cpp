@@ -6,7 +6,8 @@
 #include <windows.h>
 
 #include "crt/wstr.h"
-#include "user/user.h"
+#include "gdi/drawable.h"
+#include "user.h"
 
 using namespace plat;
 
@@ -80,7 +81,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     auto refuse = [&]() -> HWND {
         if (Window *still = alive()) {
             c.timers().kill_all(handle);
-            for (HDC dc : c.gdi().contexts_of(handle)) DeleteDC(dc);
+            delete_window_dcs(handle);
             send_message(*still, WM_NCDESTROY, 0, 0);
             c.driver().destroy_window(still->native);
             c.windows().remove(handle);
@@ -113,7 +114,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     if (!(w = c.windows().find(hWnd))) return TRUE;
     send_message(*w, WM_DESTROY, 0, 0);
     c.timers().kill_all(hWnd);
-    for (HDC dc : c.gdi().contexts_of(hWnd)) DeleteDC(dc);
+    delete_window_dcs(hWnd);
     if ((w = c.windows().find(hWnd))) {
         c.driver().destroy_window(w->native);
         send_message(*w, WM_NCDESTROY, 0, 0);

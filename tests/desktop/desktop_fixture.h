@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/x11/xlib.h"
-#include "gdi/surface.h"
+#include "core/surface.h"
 #include "menu/menu_state.h"
 #include "process.h"
+#include "x11/xlib.h"
 #include "xvfb.h"
 
 namespace desktop_test {

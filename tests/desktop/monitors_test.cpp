@@ -10,7 +10,7 @@
 
 #include "core/context.h"
 #include "desktop_fixture.h"
-#include "driver/x11/x11_driver.h"
+#include "x11/x11_driver.h"
 #include "xorg_dummy.h"
 
 using namespace desktop_test;

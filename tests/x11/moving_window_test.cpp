@@ -6,8 +6,8 @@
 #include "x11_fixture.h"
 
 #include "alloc_counter.h"
-#include "driver/x11/x11_driver_impl.h"
 #include "process.h"
+#include "x11_driver_impl.h"
 
 namespace voltrim_test {
 namespace {

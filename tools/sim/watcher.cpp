@@ -4,6 +4,7 @@
 
 #include "crt/wstr.h"
 #include "menu/menu_state.h"
+#include "user/window_table.h"
 
 namespace sim {
 

@@ -9,7 +9,8 @@
 
 #include <windows.h>
 
-#include "gdi/surface.h"
+#include "core/surface.h"
+#include "gdi/drawable.h"
 
 namespace plat {
 
@@ -38,14 +39,13 @@ struct Pen {
 };
 
 struct DeviceContext {
-    HWND window = nullptr;      // null for a memory context
+    Drawable drawable;          // its window null for a memory context
     HBITMAP bitmap = nullptr;   // what a memory context draws on
     HBRUSH brush = nullptr;
     HPEN pen = nullptr;
     int rop2 = R2_COPYPEN;
     Pixel text = kBlack;
     Pixel background = kWhite;
-    bool paint = false;  // from BeginPaint: drawing stays inside what is being painted
 };
 
 class GdiTable {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/geometry.h"
-#include "gdi/surface.h"
+#include "core/surface.h"
 
 namespace plat {
 

@@ -6,19 +6,27 @@
 #include <memory>
 #include <span>
 
+#include <windows.h>
+
 #include "core/observer.h"
-#include "driver/driver.h"
-#include "gdi/objects.h"
-#include "menu/menu_table.h"
-#include "power/power_source.h"
-#include "res/resources.h"
-#include "user/queue.h"
-#include "user/timers.h"
-#include "user/window_table.h"
 
 namespace plat {
 
+// Each part keeps its own state; the context only holds it, so this header
+// names the parts without including them.
+class Driver;
+class WindowTable;
+class MessageQueue;
+class Timers;
+class GdiTable;
+class MenuTable;
+class PowerSource;
+struct EmbeddedResource;
 struct Popups;  // the menus and message boxes a program has open
+// Defined by the menus, the one part that knows what a popup holds.
+struct PopupsDeleter {
+    void operator()(Popups *popups) const;
+};
 
 class Context {
 public:
@@ -33,14 +41,14 @@ public:
     static Context *current_or_null();
 
     Driver &driver() { return driver_; }
-    WindowTable &windows() { return windows_; }
-    MessageQueue &queue() { return queue_; }
-    Timers &timers() { return timers_; }
-    GdiTable &gdi() { return gdi_; }
-    MenuTable &menus() { return menus_; }
+    WindowTable &windows() { return *windows_; }
+    MessageQueue &queue() { return *queue_; }
+    Timers &timers() { return *timers_; }
+    GdiTable &gdi() { return *gdi_; }
+    MenuTable &menus() { return *menus_; }
 
     PowerSource *power() { return power_.get(); }
-    void set_power(std::unique_ptr<PowerSource> source) { power_ = std::move(source); }
+    void set_power(std::unique_ptr<PowerSource> source);
 
     std::span<const EmbeddedResource> resources() const { return resources_; }
     void set_resources(std::span<const EmbeddedResource> table) { resources_ = table; }
@@ -49,7 +57,7 @@ public:
     HINSTANCE module() const { return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x10000)); }
 
     // Made when the first menu or box opens.
-    std::unique_ptr<Popups> &popups() { return popups_; }
+    std::unique_ptr<Popups, PopupsDeleter> &popups() { return popups_; }
 
     Observer &observer() { return observer_ ? *observer_ : null_observer_; }
     void set_observer(Observer *observer) { observer_ = observer; }
@@ -57,14 +65,14 @@ public:
 private:
     friend class ContextScope;
     Driver &driver_;
-    WindowTable windows_;
-    MessageQueue queue_;
-    Timers timers_;
-    GdiTable gdi_;
-    MenuTable menus_;
+    std::unique_ptr<WindowTable> windows_;
+    std::unique_ptr<MessageQueue> queue_;
+    std::unique_ptr<Timers> timers_;
+    std::unique_ptr<GdiTable> gdi_;
+    std::unique_ptr<MenuTable> menus_;
     std::unique_ptr<PowerSource> power_;
     std::span<const EmbeddedResource> resources_;
-    std::unique_ptr<Popups> popups_;
+    std::unique_ptr<Popups, PopupsDeleter> popups_;
     Observer null_observer_;
     Observer *observer_ = nullptr;
 };

@@ -8,16 +8,14 @@
 #include <optional>
 #include <string>
 
+#include "core/clock.h"
 #include "core/geometry.h"
-#include "gdi/surface.h"
+#include "core/surface.h"
 
 namespace plat {
 
 using NativeId = uint64_t;   // a window of ours, as the driver knows it
 using ForeignId = uint64_t;  // a top-level window of another program
-using Millis = int64_t;      // the driver's clock, from an arbitrary start
-
-constexpr Millis kForever = INT64_MAX;
 
 // The largest scale() a driver takes: more than any screen needs.
 constexpr int kMaxScale = 16;

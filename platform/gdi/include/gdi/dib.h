@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "gdi/surface.h"
+#include "core/surface.h"
 
 namespace plat {
 

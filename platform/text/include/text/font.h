@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "core/geometry.h"
-#include "gdi/surface.h"
+#include "core/surface.h"
 
 namespace plat {
 

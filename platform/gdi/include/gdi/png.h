@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/geometry.h"
-#include "gdi/surface.h"
+#include "core/surface.h"
 
 namespace plat {
 

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "driver/driver.h"
+#include "core/clock.h"
 
 namespace plat {
 

@@ -8,8 +8,8 @@
 
 #include "core/geometry.h"
 #include "core/region.h"
+#include "core/surface.h"
 #include "driver/driver.h"
-#include "gdi/surface.h"
 
 namespace plat {
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "driver/headless/headless_driver.h"
+#include "headless/headless_driver.h"
 
 namespace plat::headless {
 

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "core/context.h"
+#include "core/geometry.h"
 
 namespace plat {
 

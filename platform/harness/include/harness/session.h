@@ -13,8 +13,8 @@
 #include <windows.h>
 
 #include "core/context.h"
-#include "driver/headless/device.h"
-#include "driver/headless/headless_driver.h"
+#include "headless/device.h"
+#include "headless/headless_driver.h"
 
 namespace plat::headless {
 
