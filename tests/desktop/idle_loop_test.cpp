@@ -88,12 +88,23 @@ TEST_F(Desktop, SteadyTickMakesOnlyItsRaiseAndItsWait) {
     // belongs to the write, the wait is the poll on the display and the
     // signal pipe together.
     int waits = 0, writes = 0, write_polls = 0, failed = 0;
-    std::string others;
+    std::string others, window;
+    bool mid_tick = false;  // the last call seen is a raise's, not yet followed by its wait
     for (const Call &c : calls(log)) {
-        if (c.time < from || c.time > to) continue;
+        if (c.time < from) continue;
+        const std::string args = c.line.substr(0, c.line.find(" = "));
+        const bool wait = c.name == "poll" && args.find("}, {") != std::string::npos;
+        if (c.time > to) {
+            // A tick the window's end cut between its raise and its wait
+            // still ends with that wait.
+            waits += mid_tick && wait;
+            break;
+        }
+        window += c.line + "\n";
         failed += c.failed;
-        if (c.name == "poll" && c.line.find("POLLOUT") != std::string::npos) ++write_polls;
-        else if (c.name == "poll") ++waits;
+        mid_tick = !wait;
+        if (wait) ++waits;
+        else if (c.name == "poll" && args.find("POLLOUT") != std::string::npos) ++write_polls;
         else if (c.name == "writev" || c.name == "write" || c.name == "sendmsg") ++writes;
         else others += c.line + "\n";
     }
@@ -101,6 +112,6 @@ TEST_F(Desktop, SteadyTickMakesOnlyItsRaiseAndItsWait) {
     EXPECT_EQ(failed, 0) << "no read that only finds nothing";
     EXPECT_GE(waits, seconds - 1) << seconds << " seconds are as many ticks";
     EXPECT_LE(waits, seconds + 1) << "one wait a tick";
-    EXPECT_LE(writes, waits) << "one raise a tick";
+    EXPECT_LE(writes, waits) << "one raise a tick:\n" << window;
     EXPECT_LE(write_polls, writes);
 }
