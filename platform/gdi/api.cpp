@@ -96,9 +96,10 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
         leave_context(previous, hdc);
         return previous;
     }
-    default:
-        return nullptr;
+    case GdiKind::DC:
+    case GdiKind::None: break;
     }
+    return nullptr;
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ ho) {
@@ -114,8 +115,8 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho) {
     case GdiKind::Pen:
         if (doom_if(t.pen(ho), t.pen(ho)->selections > 0)) return TRUE;
         break;
-    default:
-        return FALSE;  // contexts go through DeleteDC
+    case GdiKind::DC:  // contexts go through DeleteDC
+    case GdiKind::None: return FALSE;
     }
     return t.remove(ho) ? TRUE : FALSE;
 }

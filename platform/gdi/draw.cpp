@@ -70,15 +70,16 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
 
 int WINAPI SetROP2(HDC hdc, int rop2) {
     DeviceContext *dc = dc_of(hdc);
-    if (!dc || rop2 < R2_BLACK || rop2 > R2_WHITE) return 0;
-    const int previous = dc->rop2;
-    dc->rop2 = rop2;
-    return previous;
+    const std::optional<Rop2> mode = rop2_from_code(rop2);
+    if (!dc || !mode) return 0;
+    const Rop2 previous = dc->rop2;
+    dc->rop2 = *mode;
+    return static_cast<int>(previous);
 }
 
 int WINAPI GetROP2(HDC hdc) {
     DeviceContext *dc = dc_of(hdc);
-    return dc ? dc->rop2 : 0;
+    return dc ? static_cast<int>(dc->rop2) : 0;
 }
 
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) { return set_colour(hdc, &DeviceContext::text, color); }
@@ -130,7 +131,7 @@ int WINAPI FillRect(HDC hDC, const RECT *lprc, HBRUSH hbr) {
     order_for_fill(r.top, r.bottom);
     const Rect area = Rect{r.left, r.top, r.right, r.bottom}.translated(t->origin.x, t->origin.y);
     if (!brush->hollow)
-        each_clip(*t, [&](const Rect &clip) { fill_brush(*t->pixels, area, clip, brush->colour, R2_COPYPEN); });
+        each_clip(*t, [&](const Rect &clip) { fill_brush(*t->pixels, area, clip, brush->colour, Rop2::CopyPen); });
     touched(*t, area);
     return 1;
 }

@@ -23,10 +23,7 @@ Context::Context(Driver &driver)
 
 // The program's end takes its windows with it, as a process's end does.
 Context::~Context() {
-    for (HWND h : windows_->handles()) {
-        Window *w = windows_->find(h);
-        if (!w->foreign) driver_.destroy_window(w->native);
-    }
+    windows_->each([&](Window &w) { driver_.destroy_window(w.native); });
 }
 
 void Context::set_power(std::unique_ptr<PowerSource> source) { power_ = std::move(source); }

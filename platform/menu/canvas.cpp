@@ -26,10 +26,12 @@ Rect Canvas::on_surface(const Rect &area) const {
     return {at(area.left, origin_.x), at(area.top, origin_.y), at(area.right, origin_.x), at(area.bottom, origin_.y)};
 }
 
-void Canvas::fill(const Rect &area, Pixel colour) { fill_rect(surface_, on_surface(area), clip_, colour, R2_COPYPEN); }
+void Canvas::fill(const Rect &area, Pixel colour) {
+    fill_rect(surface_, on_surface(area), clip_, colour, Rop2::CopyPen);
+}
 
 void Canvas::frame(const Rect &area, Pixel colour) {
-    each_ring(on_surface(area), scale_, [&](const Rect &r) { frame_rect(surface_, r, clip_, colour, R2_COPYPEN); });
+    each_ring(on_surface(area), scale_, [&](const Rect &r) { frame_rect(surface_, r, clip_, colour, Rop2::CopyPen); });
 }
 
 void Canvas::bevel(const Rect &area, Pixel light, Pixel dark) {

@@ -37,10 +37,7 @@ void draw_frame(Window &w) {
 
 namespace {
 
-Window *own_window(HWND h) {
-    Window *w = Context::current().windows().find(h);
-    return (w && !w->foreign) ? w : nullptr;
-}
+Window *own_window(HWND h) { return Context::current().windows().find(h); }
 
 // What a window lends its contexts: its client area, and the sink for the
 // pixels the driver has yet to see.
@@ -77,7 +74,7 @@ void erase_now(Window &w) {
 
 void present_pending(Context &c) {
     c.windows().each([&](Window &w) {
-        if (w.foreign || !w.visible || w.unpresented.empty()) return;
+        if (!w.visible || w.unpresented.empty()) return;
         c.driver().present(w.native, w.surface, w.unpresented);
         w.unpresented = {};
     });
@@ -103,9 +100,7 @@ int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
 BOOL WINAPI InvalidateRect(HWND hWnd, const RECT *lpRect, BOOL bErase) {
     Context &c = Context::current();
     if (!hWnd) {
-        c.windows().each([&](Window &w) {
-            if (!w.foreign) invalidate(w, w.client_rect(), bErase);
-        });
+        c.windows().each([&](Window &w) { invalidate(w, w.client_rect(), bErase); });
         return TRUE;
     }
     Window *w = own_window(hWnd);

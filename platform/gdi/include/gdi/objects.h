@@ -3,27 +3,31 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <variant>
 #include <vector>
 
 #include <windows.h>
 
+#include "core/handle_table.h"
 #include "core/surface.h"
 #include "gdi/drawable.h"
+#include "gdi/rop2.h"
 
 namespace plat {
 
-enum class GdiKind : uint8_t { DC = 1, Bitmap, Brush, Pen };
+// None is what a bad handle is.
+enum class GdiKind : uint8_t { None, DC, Bitmap, Brush, Pen };
 
 // An object deleted while selected (`doomed`) goes when it is deselected.
 struct Bitmap {
+    static constexpr GdiKind kKind = GdiKind::Bitmap;
     Surface surface;
     HDC selected_into = nullptr;
     bool doomed = false;
 };
 
 struct Brush {
+    static constexpr GdiKind kKind = GdiKind::Brush;
     Pixel colour = kWhite;
     bool hollow = false;
     int selections = 0;
@@ -31,6 +35,7 @@ struct Brush {
 };
 
 struct Pen {
+    static constexpr GdiKind kKind = GdiKind::Pen;
     Pixel colour = kBlack;
     bool hollow = false;
     int selections = 0;
@@ -39,11 +44,12 @@ struct Pen {
 };
 
 struct DeviceContext {
+    static constexpr GdiKind kKind = GdiKind::DC;
     Drawable drawable;          // its window null for a memory context
     HBITMAP bitmap = nullptr;   // what a memory context draws on
     HBRUSH brush = nullptr;
     HPEN pen = nullptr;
-    int rop2 = R2_COPYPEN;
+    Rop2 rop2 = Rop2::CopyPen;
     Pixel text = kBlack;
     Pixel background = kWhite;
 };
@@ -52,19 +58,20 @@ class GdiTable {
 public:
     GdiTable();
 
-    HGDIOBJ add(Bitmap bitmap);
-    HGDIOBJ add(Brush brush);
-    HGDIOBJ add(Pen pen);
-    HGDIOBJ add(DeviceContext dc);
+    // Null when the table is full.
+    HGDIOBJ add(Bitmap bitmap) { return insert(std::move(bitmap)); }
+    HGDIOBJ add(Brush brush) { return insert(brush); }
+    HGDIOBJ add(Pen pen) { return insert(pen); }
+    HGDIOBJ add(DeviceContext dc) { return insert(dc); }
     // Frees a non-stock object; false for stock objects and bad handles.
     bool remove(HGDIOBJ handle);
 
-    GdiKind kind(HGDIOBJ handle) const;  // 0 cast to GdiKind for a bad handle
+    GdiKind kind(HGDIOBJ handle) const;
     bool is_stock(HGDIOBJ handle) const;
-    Bitmap *bitmap(HGDIOBJ handle);
-    Brush *brush(HGDIOBJ handle);
-    Pen *pen(HGDIOBJ handle);
-    DeviceContext *dc(HGDIOBJ handle);
+    Bitmap *bitmap(HGDIOBJ handle) { return get<Bitmap>(handle); }
+    Brush *brush(HGDIOBJ handle) { return get<Brush>(handle); }
+    Pen *pen(HGDIOBJ handle) { return get<Pen>(handle); }
+    DeviceContext *dc(HGDIOBJ handle) { return get<DeviceContext>(handle); }
 
     HGDIOBJ stock(int index) const;  // GetStockObject's table; null when unknown
     HBITMAP default_bitmap() const { return default_bitmap_; }
@@ -74,17 +81,19 @@ public:
     std::vector<HDC> contexts_of(HWND window) const;
 
 private:
-    using Object = std::variant<Bitmap, Brush, Pen, DeviceContext>;
-    struct Slot {
-        std::unique_ptr<Object> object;
-        uint32_t generation = 0;
+    using Value = std::variant<Bitmap, Brush, Pen, DeviceContext>;
+    struct Object {
+        Value value;
         bool stock = false;
     };
-    HGDIOBJ insert(Object object, GdiKind kind, bool stock = false);
-    Slot *slot(HGDIOBJ handle, GdiKind kind);
-    const Slot *slot(HGDIOBJ handle) const;
+    HGDIOBJ insert(Value value, bool stock = false) { return objects_.add({std::move(value), stock}); }
+    template <typename T>
+    T *get(HGDIOBJ handle) {
+        Object *o = objects_.find(handle);
+        return o ? std::get_if<T>(&o->value) : nullptr;
+    }
 
-    std::vector<Slot> slots_;
+    HandleTable<Object, HGDIOBJ, HandleSpace::GdiObject> objects_;
     std::array<HGDIOBJ, NULL_PEN + 1> stock_{};
     HBITMAP default_bitmap_ = nullptr;
 };

@@ -5,12 +5,13 @@
 
 #include "core/geometry.h"
 #include "core/surface.h"
+#include "gdi/rop2.h"
 
 namespace plat {
 
-// The sixteen binary mixes, R2_BLACK (1) to R2_WHITE (16), bitwise on the 24
-// colour bits. An unknown op draws as R2_COPYPEN, the device's default.
-Pixel mix(int rop2, Pixel pen, Pixel dst);
+// The sixteen binary mixes, bitwise on the 24 colour bits. A value outside
+// the enum draws as Rop2::CopyPen, the device's default.
+Pixel mix(Rop2 rop2, Pixel pen, Pixel dst);
 
 // The nearest of black and white by luminance (ITU-R BT.601 weights): the
 // colour a pen or brush has when it draws on a monochrome surface.
@@ -27,18 +28,18 @@ Pixel blend(Pixel under, Pixel over, unsigned alpha);
 // Mixes `colour` into every pixel of `area` (half-open) that is also inside
 // `clip` and the surface. On a monochrome surface the colour is first taken
 // to nearest_mono, so the surface stays black and white.
-void fill_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, int rop2);
+void fill_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, Rop2 rop2);
 
 // What a brush fills: as fill_rect, but dithered on a monochrome surface.
-void fill_brush(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, int rop2);
+void fill_brush(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, Rop2 rop2);
 // The same for the outermost pixels of `area` only: what a pen one pixel wide
 // draws for Rectangle. Each pixel is mixed once, even where sides meet.
-void frame_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, int rop2);
+void frame_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, Rop2 rop2);
 
 // The outline of a rectangle drawn with a pen `width` pixels wide: one
 // pixel wide it is frame_rect; wider, the pen is centred on that one-pixel
 // outline, with rounded outer corners. Each pixel is mixed once.
-void stroke_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, int rop2, int width);
+void stroke_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, Rop2 rop2, int width);
 // The part of `area` a brush fills inside the outline of a pen `width` wide.
 Rect inside_stroke(const Rect &area, int width);
 // A one-pixel ring around `area`: `light` along the top and left, `dark`

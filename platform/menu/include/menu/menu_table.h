@@ -1,11 +1,12 @@
 // Popup menus as data, behind HMENU handles.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <windows.h>
+
+#include "core/handle_table.h"
 
 namespace plat {
 
@@ -20,19 +21,7 @@ struct Menu {
     std::vector<MenuItem> items;
 };
 
-class MenuTable {
-public:
-    HMENU add();
-    bool remove(HMENU handle);
-    Menu *find(HMENU handle);
-    int live() const;
-
-private:
-    struct Slot {
-        std::unique_ptr<Menu> menu;
-        uint32_t generation = 0;
-    };
-    std::vector<Slot> slots_;
-};
+// A class, not an alias, so that the context can name it ahead.
+class MenuTable : public HandleTable<Menu, HMENU, HandleSpace::Menu> {};
 
 }  // namespace plat

@@ -27,12 +27,9 @@ struct WindowClass {
     bool popup = false;
 };
 
+// One of ours.
 struct Window {
     HWND handle = nullptr;
-    bool foreign = false;
-    ForeignId foreign_id = 0;
-
-    // Ours only from here on.
     NativeId native = 0;
     const WindowClass *cls = nullptr;
     std::u16string title;
@@ -63,6 +60,11 @@ struct Window {
     Rect on_surface(const Rect &outer) const {
         return {outer.left * scale, outer.top * scale, outer.right * scale, outer.bottom * scale};
     }
+};
+
+// Another program's: all the layer can do with it goes through the driver.
+struct ForeignWindow {
+    ForeignId id = 0;
 };
 
 }  // namespace plat
