@@ -1,9 +1,12 @@
-// A folder of its own for one test, removed with everything in it.
+// A folder of its own for one test, removed with everything in it: tests run
+// at the same time, and other checkouts' tests with them, share the temporary
+// directory.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace plat::test {
@@ -11,7 +14,7 @@ namespace plat::test {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "voltrim-power-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "voltrim-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
         path_ = pattern;
     }
