@@ -5,8 +5,11 @@
 
 int MainsCompensated(int vol, int acLine)
 {
+    // The device's 32-bit subtraction wraps: a reading of 2147483648 mV
+    // becomes 2147483598. Unsigned arithmetic wraps the same way, where a
+    // signed overflow would be undefined.
     if (acLine != 0)
-        vol -= MAINS_COMPENSATION_MV;
+        vol = (int)((unsigned int)vol - MAINS_COMPENSATION_MV);
     return vol;
 }
 

@@ -38,17 +38,20 @@ int run(Driver &driver, std::unique_ptr<PowerSource> power, WinMainFunction entr
 int run_headless(const Settings &s, std::unique_ptr<PowerSource> power, WinMainFunction entry,
                  std::span<const EmbeddedResource> resources) {
     headless::Device device({s.screen, s.indicator});
+    bool saved = true;
     headless::FreeRun director(s.run_for, [&] {
         std::string error;
         const Surface screen = device.screenshot();
-        if (write_png(s.screenshot, screen, screen.bounds(), s.scale, error))
+        saved = write_png(s.screenshot, screen, screen.bounds(), s.scale, error);
+        if (saved)
             std::fprintf(stderr, "voltrim: virtual device screenshot after %lld s: %s\n",
                          static_cast<long long>(s.run_for / 1000), s.screenshot.c_str());
-        else
-            std::fprintf(stderr, "voltrim: %s\n", error.c_str());
+        else std::fprintf(stderr, "voltrim: VOLTRIM_SCREENSHOT: %s\n", error.c_str());
     });
     headless::HeadlessDriver driver(device, director);
-    return run(driver, std::move(power), entry, resources);
+    const int code = run(driver, std::move(power), entry, resources);
+    // What was asked for was not made: that is a failure whatever the program said.
+    return saved ? code : 1;
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "files/read_file.h"
+#include "files/safe_write.h"
+
 namespace plat {
 
 namespace {
@@ -15,6 +18,8 @@ namespace {
 // from asking for gigabytes.
 constexpr int64_t kMaxSide = 65535;
 constexpr int64_t kMaxPixels = int64_t{1} << 25;
+// A PNG of kMaxPixels compresses to far less than this.
+constexpr size_t kMaxFileBytes = size_t{64} << 20;
 
 std::string describe(const Rect &r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + " to " + std::to_string(r.right) + "," +
@@ -67,9 +72,25 @@ bool write_png(const std::string &path, const Surface &s, const Rect &area, int 
     image.width = static_cast<png_uint_32>(w);
     image.height = static_cast<png_uint_32>(h);
     image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), static_cast<png_int_32>(stride), nullptr)) {
+    // Encoded in memory, then written beside the target and renamed over it:
+    // libpng's own file writer removes the target when a write fails.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, rgb.data(), static_cast<png_int_32>(stride), nullptr)) {
         error = where + image.message;
         png_image_free(&image);
+        return false;
+    }
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), static_cast<png_int_32>(stride),
+                                   nullptr)) {
+        error = where + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    bytes.resize(size);
+    std::string why;
+    if (!write_file_safely(path, bytes, why)) {
+        error = "cannot write PNG " + why;
         return false;
     }
     return true;
@@ -77,8 +98,14 @@ bool write_png(const std::string &path, const Surface &s, const Rect &area, int 
 
 std::optional<Surface> read_png(const std::string &path, std::string &error) {
     const std::string where = "cannot read PNG '" + path + "': ";
+    std::string why;
+    const auto bytes = read_regular_file(path, kMaxFileBytes, why);
+    if (!bytes) {
+        error = "cannot read PNG " + why;
+        return std::nullopt;
+    }
     png_image image = fresh_image();
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    if (!png_image_begin_read_from_memory(&image, bytes->data(), bytes->size())) {
         error = where + image.message;
         png_image_free(&image);
         return std::nullopt;

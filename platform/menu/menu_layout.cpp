@@ -14,6 +14,15 @@ constexpr int kSeparatorHeight = 7;
 constexpr int kTextLeft = 12;   // from the frame to the texts
 constexpr int kTextRight = 16;  // from the longest text to the frame
 constexpr int kMinWidth = 64;
+constexpr int kArrowHeight = 12;  // a scroll arrow's strip: room for a pen's tap
+
+// The first item that can be at the top with the last one still in view.
+int last_first(const MenuLayout &l) {
+    const int view = l.down.top - l.up.bottom;
+    int first = static_cast<int>(l.content.size()) - 1;
+    while (first > 0 && l.content.back().bottom - l.content[static_cast<size_t>(first - 1)].top <= view) --first;
+    return std::max(first, 0);
+}
 }  // namespace
 
 bool selectable(const MenuItem &item) { return !item.separator() && !(item.flags & MF_GRAYED); }
@@ -34,10 +43,45 @@ MenuLayout layout_menu(const std::vector<MenuItem> &items, Font &font, Size scre
         out.items.push_back({kFrame, y, width - kFrame, y + height});
         y += height;
     }
-    // A menu taller than the screen is cut off at the screen's height.
+    out.content = out.items;
     const int height = y + kPadY + kFrame;
-    out.size = {width, screen.height > 0 ? std::min(height, screen.height) : height};
+    if (screen.height <= 0 || height <= screen.height || out.items.empty()) {
+        out.size = {width, height};
+        return out;
+    }
+    out.size = {width, screen.height};
+    out.up = {kFrame, kFrame, width - kFrame, kFrame + kArrowHeight};
+    out.down = {kFrame, screen.height - kFrame - kArrowHeight, width - kFrame, screen.height - kFrame};
+    out.first = -1;
+    scroll_menu(out, 0);
     return out;
+}
+
+bool can_scroll(const MenuLayout &l, int step) {
+    if (l.up.empty()) return false;
+    return step < 0 ? l.first > 0 : l.first < last_first(l);
+}
+
+bool scroll_menu(MenuLayout &l, int first) {
+    if (l.up.empty()) return false;
+    first = std::clamp(first, 0, last_first(l));
+    if (first == l.first) return false;
+    l.first = first;
+    const int shift = l.up.bottom - l.content[static_cast<size_t>(first)].top;
+    for (size_t i = 0; i < l.content.size(); ++i) {
+        const Rect r = l.content[i].translated(0, shift);
+        l.items[i] = (r.top < l.up.bottom || r.bottom > l.down.top) ? Rect{} : r;
+    }
+    return true;
+}
+
+bool scroll_into_view(MenuLayout &l, int index) {
+    if (l.up.empty() || index < 0 || index >= static_cast<int>(l.items.size())) return false;
+    if (index <= l.first) return scroll_menu(l, index);
+    int first = l.first;
+    const Rect &want = l.content[static_cast<size_t>(index)];
+    while (first < index && want.bottom - l.content[static_cast<size_t>(first)].top > l.down.top - l.up.bottom) ++first;
+    return scroll_menu(l, first);
 }
 
 Rect place_menu(Size size, Point at, UINT flags, const Rect &monitor) {

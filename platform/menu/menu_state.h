@@ -24,8 +24,9 @@ struct MenuItemView {
 struct MenuView {
     HWND window = nullptr;
     Rect rect;
-    std::vector<MenuItemView> items;
+    std::vector<MenuItemView> items;  // an item scrolled out of view has an empty rect
     int highlighted = -1;  // index into items, -1 for none
+    Rect up, down;         // the scroll arrows of a menu taller than the screen; empty otherwise
 };
 
 struct BoxView {

@@ -31,6 +31,13 @@ int next_selectable(const MenuRun &run, int from, int step) {
     return -1;
 }
 
+// -1 on the up arrow, +1 on the down arrow, 0 elsewhere.
+int arrow_at(const MenuRun &run, Point p) {
+    if (run.layout.up.contains(p)) return -1;
+    if (run.layout.down.contains(p)) return +1;
+    return 0;
+}
+
 void highlight(HWND window, MenuRun &run, int index, bool by_pointer) {
     if (run.highlighted == index) return;
     run.highlighted = index;
@@ -39,6 +46,27 @@ void highlight(HWND window, MenuRun &run, int index, bool by_pointer) {
     const UINT flags = MF_HILITE | (by_pointer ? MF_MOUSESELECT : 0);
     SendMessageW(run.owner, WM_MENUSELECT, MAKEWPARAM(run.items[static_cast<size_t>(index)].id, flags),
                  reinterpret_cast<LPARAM>(run.menu));
+}
+
+// One item a tap; nothing is highlighted while the menu scrolls.
+void scroll(HWND window, MenuRun &run, int step) {
+    highlight(window, run, -1, true);
+    if (scroll_menu(run.layout, run.layout.first + step)) InvalidateRect(window, nullptr, FALSE);
+}
+
+// A key that moves the highlight brings its item into view.
+void highlight_by_key(HWND window, MenuRun &run, int index) {
+    highlight(window, run, index, false);
+    if (scroll_into_view(run.layout, index)) InvalidateRect(window, nullptr, FALSE);
+}
+
+void draw_arrow(Canvas &c, const Rect &strip, bool up, bool enabled) {
+    const Pixel ink = enabled ? look::kText : look::kGrayText;
+    const int cx = (strip.left + strip.right) / 2, cy = (strip.top + strip.bottom) / 2;
+    for (int row = 0; row < 4; ++row) {
+        const int y = up ? cy - 2 + row : cy + 1 - row;
+        c.fill({cx - row, y, cx + row + 1, y + 1}, ink);
+    }
 }
 
 void finish(MenuRun &run, int index) {
@@ -54,6 +82,7 @@ void draw(Canvas &c, const MenuRun &run, PopupText &face) {
     for (size_t i = 0; i < run.items.size(); ++i) {
         const MenuItem &item = run.items[i];
         const Rect r = l.items[i];
+        if (r.empty()) continue;  // scrolled out of view
         if (item.separator()) {
             const int y = r.top + r.height() / 2;
             c.fill({r.left + 3, y, r.right - 3, y + 1}, look::kSeparator);
@@ -66,6 +95,10 @@ void draw(Canvas &c, const MenuRun &run, PopupText &face) {
         }
         const Rect box{l.text_left, r.top, r.right - 2, r.bottom};
         c.text(face, {l.text_left, r.top + (r.height() - l.line_height) / 2}, box, item.text, ink);
+    }
+    if (!l.up.empty()) {
+        draw_arrow(c, l.up, true, can_scroll(l, -1));
+        draw_arrow(c, l.down, false, can_scroll(l, +1));
     }
 }
 
@@ -99,18 +132,27 @@ LRESULT CALLBACK menu_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     case WM_LBUTTONDOWN:
+        if (const int step = arrow_at(*run, message_point(lParam))) {
+            scroll(window, *run, step);
+            return 0;
+        }
         run->pressed = true;
         highlight(window, *run, item_at(*run, message_point(lParam)), true);
         return 0;
     case WM_MOUSEMOVE: highlight(window, *run, item_at(*run, message_point(lParam)), true); return 0;
     case WM_LBUTTONUP:
-        // The up of the tap that opened the menu, if it opened on a down, is not a choice.
+        // A tap on an arrow only scrolls; the up of the tap that opened the
+        // menu, if it opened on a down, is not a choice.
+        if (arrow_at(*run, message_point(lParam))) {
+            run->pressed = false;
+            return 0;
+        }
         if (run->pressed) finish(*run, item_at(*run, message_point(lParam)));
         return 0;
     case WM_KEYDOWN:
         switch (wParam) {
-        case VK_DOWN: highlight(window, *run, next_selectable(*run, run->highlighted, +1), false); break;
-        case VK_UP: highlight(window, *run, next_selectable(*run, run->highlighted, -1), false); break;
+        case VK_DOWN: highlight_by_key(window, *run, next_selectable(*run, run->highlighted, +1)); break;
+        case VK_UP: highlight_by_key(window, *run, next_selectable(*run, run->highlighted, -1)); break;
         case VK_RETURN: finish(*run, run->highlighted); break;
         case VK_ESCAPE: finish(*run, -1); break;
         }

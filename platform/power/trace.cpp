@@ -1,21 +1,11 @@
 #include "power/trace.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <optional>
 #include <string_view>
-#include <unistd.h>
 
-// Windows' C runtime spells these differently, or has no need of them.
-#ifndef O_CLOEXEC
-#define O_CLOEXEC O_NOINHERIT
-#endif
-#ifndef O_BINARY
-#define O_BINARY 0
-#endif
+#include "files/read_file.h"
 
 namespace plat {
 
@@ -23,28 +13,7 @@ namespace {
 
 constexpr const char *kFieldNames[] = {"seconds", "voltage_mv", "ac", "flag", "temperature"};
 constexpr size_t kFieldCount = std::size(kFieldNames);
-
-bool read_whole(const std::string &path, std::string &text, std::string &error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_BINARY);
-    if (fd < 0) {
-        error = path + ": cannot read: " + std::strerror(errno);
-        return false;
-    }
-    char buf[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = path + ": cannot read: " + std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        text.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return true;
-}
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view trim(std::string_view s) {
     const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -55,18 +24,19 @@ std::string_view trim(std::string_view s) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool starts_like_number(std::string_view s) {
-    return !s.empty() && (is_digit(s[0]) || s[0] == '-' || s[0] == '+' || s[0] == '.');
+// Only the column names make a header: a row that merely fails to parse is
+// an error, not something to drop without a word.
+bool is_header(const std::string_view (&f)[kFieldCount], size_t count) {
+    if (count != kFieldCount) return false;
+    for (size_t i = 0; i < kFieldCount; ++i)
+        if (f[i] != kFieldNames[i]) return false;
+    return true;
 }
 
 // One line's failure, with the line number added by the caller.
 struct Fault {
     std::string what;
 };
-
-std::string quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
-}
 
 // "12" or "12.345..." to milliseconds, rounding on the fourth decimal.
 std::optional<Millis> parse_seconds(std::string_view s, Fault &fault) {
@@ -79,7 +49,7 @@ std::optional<Millis> parse_seconds(std::string_view s, Fault &fault) {
         return !d.empty();
     };
     if (!all_digits(whole) || (dot != std::string_view::npos && !all_digits(frac))) {
-        fault.what = "seconds: " + quoted(s) + " is not a time in seconds (such as 12 or 1.5)";
+        fault.what = "seconds: " + quoted_prefix(s) + " is not a time in seconds (such as 12 or 1.5)";
         return std::nullopt;
     }
     constexpr int64_t kMaxSeconds = std::numeric_limits<Millis>::max() / 1000 - 1;
@@ -87,7 +57,7 @@ std::optional<Millis> parse_seconds(std::string_view s, Fault &fault) {
     const auto [end, ec] = std::from_chars(whole.data(), whole.data() + whole.size(), secs);
     (void)end;
     if (ec != std::errc{} || secs > kMaxSeconds) {
-        fault.what = "seconds: " + quoted(s) + " is too large";
+        fault.what = "seconds: " + quoted_prefix(s) + " is too large";
         return std::nullopt;
     }
     int64_t ms = 0;
@@ -101,11 +71,11 @@ std::optional<int64_t> parse_integer(size_t field, std::string_view s, int64_t l
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     const std::string name = kFieldNames[field];
     if (s.empty() || (ec == std::errc{} && end != s.data() + s.size()) || ec == std::errc::invalid_argument) {
-        fault.what = name + ": " + quoted(s) + " is not a whole number";
+        fault.what = name + ": " + quoted_prefix(s) + " is not a whole number";
         return std::nullopt;
     }
     if (ec == std::errc::result_out_of_range || v < lo || v > hi) {
-        fault.what = name + ": " + quoted(s) + " is out of range (" + std::to_string(lo) + " to " +
+        fault.what = name + ": " + quoted_prefix(s) + " is out of range (" + std::to_string(lo) + " to " +
                      std::to_string(hi) + ")";
         return std::nullopt;
     }
@@ -128,7 +98,7 @@ std::optional<Row> parse_row(const std::string_view (&f)[kFieldCount], Fault &fa
     const auto ac = parse_integer(2, f[2], 0, 255, fault);
     if (!ac) return std::nullopt;
     if (*ac != AC_LINE_OFFLINE && *ac != AC_LINE_ONLINE && *ac != AC_LINE_UNKNOWN) {
-        fault.what = "ac: " + quoted(f[2]) + " is not 0, 1 or 255";
+        fault.what = "ac: " + quoted_prefix(f[2]) + " is not 0, 1 or 255";
         return std::nullopt;
     }
     const auto flag = parse_integer(3, f[3], 0, 255, fault);
@@ -147,8 +117,13 @@ std::optional<Row> parse_row(const std::string_view (&f)[kFieldCount], Fault &fa
 }  // namespace
 
 std::unique_ptr<PowerTimeline> load_trace(const std::string &path, std::string &error) {
-    std::string text;
-    if (!read_whole(path, text, error)) return nullptr;
+    const auto contents = read_regular_file(path, kMaxTraceBytes, error);
+    if (!contents) return nullptr;
+    return parse_trace(*contents, path, error);
+}
+
+std::unique_ptr<PowerTimeline> parse_trace(std::string_view text, const std::string &path, std::string &error) {
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
 
     auto timeline = std::make_unique<PowerTimeline>();
     bool first = true;
@@ -174,7 +149,7 @@ std::unique_ptr<PowerTimeline> load_trace(const std::string &path, std::string &
             scan.remove_prefix(comma + 1);
         }
 
-        const bool header = first && !starts_like_number(fields[0]);
+        const bool header = first && is_header(fields, count);
         first = false;
         if (header) continue;
 
@@ -191,12 +166,12 @@ std::unique_ptr<PowerTimeline> load_trace(const std::string &path, std::string &
             return nullptr;
         }
         if (!timeline->empty() && row->at < last_at) {
-            error = where + "seconds: " + quoted(fields[0]) + " is earlier than the line before (" +
-                    last_text + ")";
+            error =
+                where + "seconds: " + quoted_prefix(fields[0]) + " is earlier than the line before (" + last_text + ")";
             return nullptr;
         }
         last_at = row->at;
-        last_text = quoted(fields[0]);
+        last_text = quoted_prefix(fields[0]);
         timeline->set(row->at, row->reading);
     }
     if (timeline->empty()) {

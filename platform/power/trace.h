@@ -14,25 +14,35 @@
 //
 // Spaces around a field and a carriage return at the line's end are
 // ignored. Blank lines and lines whose first character (after spaces) is `#`
-// are comments. The first other line is a header and skipped when its first
-// field does not start like a number (a digit, sign or point), as in
-// `seconds,voltage_mv,ac,flag,temperature`. Times must not decrease; of two
-// lines with the same time the later counts.
+// are comments; a UTF-8 byte-order mark at the start is skipped. The first
+// other line is a header, and skipped, when its fields are the column names
+// `seconds,voltage_mv,ac,flag,temperature`; any other line that does not
+// parse is an error at its line. Times must not decrease; of two lines with
+// the same time the later counts. The file must be a regular file of at
+// most kMaxTraceBytes.
 //
 // The reading in force at time t is the last line whose time has come;
 // before the first line's time every query fails. Percentage is unknown and
 // current 0 throughout.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "power/timeline.h"
 
 namespace plat {
 
+// Nine days of a reading a second; past that a trace is a mistake.
+constexpr size_t kMaxTraceBytes = size_t{16} << 20;
+
 // nullptr on failure, with `error` saying "FILE:LINE: what is wrong",
-// "FILE: holds no readings" or "FILE: cannot read: reason".
+// "FILE: holds no readings", "FILE: too large (limit 16 MiB)" or
+// "FILE: cannot read: reason".
 std::unique_ptr<PowerTimeline> load_trace(const std::string &path, std::string &error);
+// The same for a trace's text, with `path` only naming it in errors.
+std::unique_ptr<PowerTimeline> parse_trace(std::string_view text, const std::string &path, std::string &error);
 
 }  // namespace plat

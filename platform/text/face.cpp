@@ -4,9 +4,8 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
+
+#include "files/read_file.h"
 
 namespace plat {
 
@@ -19,11 +18,8 @@ constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT | FT_LOAD_RENDER;
 int pixels_up(FT_Pos v) { return static_cast<int>((v + 63) >> 6); }
 int pixels_round(FT_Pos v) { return static_cast<int>((v + 32) >> 6); }
 
-std::string describe(const std::string &path, FT_Error error) {
-    // "cannot open resource" says less than the system's reason.
-    if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
-    return freetype_error_text(error);
-}
+// The largest font collections in use are a few tens of megabytes.
+constexpr size_t kMaxFontBytes = size_t{64} << 20;
 
 void copy_bitmap(const FT_Bitmap &bm, Glyph &g) {
     g.width = static_cast<int>(bm.width);
@@ -54,6 +50,8 @@ void Face::close() {
     if (library_) FT_Done_FreeType(library_), --open_;
     face_ = nullptr;
     library_ = nullptr;
+    bytes_.clear();
+    bytes_.shrink_to_fit();
 }
 
 std::string Face::open(const std::string &path, int index, int pixel_size) {
@@ -63,11 +61,22 @@ std::string Face::open(const std::string &path, int index, int pixel_size) {
         return std::string("FreeType does not start: ") + freetype_error_text(e);
     }
     ++open_;
-    if (FT_Error e = FT_New_Face(library_, path.c_str(), index, &face_)) {
-        face_ = nullptr;
-        std::string why = describe(path, e);
+    // Read whole and bounded rather than by FreeType from the path, so a
+    // FIFO or a device named as the font cannot hang the first menu.
+    std::string error;
+    auto bytes = read_regular_file(path, kMaxFontBytes, error);
+    if (!bytes) {
         close();
-        return why;
+        return error.starts_with(path + ": ") ? error.substr(path.size() + 2) : error;
+    }
+    bytes_ = std::move(*bytes);
+    if (FT_Error e = FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte *>(bytes_.data()),
+                                        static_cast<FT_Long>(bytes_.size()), index, &face_)) {
+        face_ = nullptr;
+        close();
+        // From memory, a file too short for any header reads past its end.
+        if (e == FT_Err_Invalid_Stream_Operation || e == FT_Err_Invalid_Stream_Read) e = FT_Err_Unknown_File_Format;
+        return freetype_error_text(e);
     }
     if (!face_->charmap) {
         close();

@@ -35,6 +35,7 @@ private:
     static inline int open_ = 0;
     FT_LibraryRec_ *library_ = nullptr;
     FT_FaceRec_ *face_ = nullptr;
+    std::string bytes_;  // the file; FreeType reads it in place for the face's life
     int ascent_ = 0;
     int line_height_ = 0;
 };

@@ -23,8 +23,8 @@ FT_Error FT_Done_FreeType(FT_Library library) {
     return forward<&FT_Done_FreeType>(freetype, "FT_Done_FreeType", kMissing, library);
 }
 
-FT_Error FT_New_Face(FT_Library library, const char *path, FT_Long index, FT_Face *face) {
-    return forward<&FT_New_Face>(freetype, "FT_New_Face", kMissing, library, path, index, face);
+FT_Error FT_New_Memory_Face(FT_Library library, const FT_Byte *bytes, FT_Long size, FT_Long index, FT_Face *face) {
+    return forward<&FT_New_Memory_Face>(freetype, "FT_New_Memory_Face", kMissing, library, bytes, size, index, face);
 }
 
 FT_Error FT_Done_Face(FT_Face face) { return forward<&FT_Done_Face>(freetype, "FT_Done_Face", kMissing, face); }

@@ -259,3 +259,52 @@ TEST(TapMenu, ASecondTapWhileABoxIsOpenOpensAnotherMenuOnTop) {
 }
 
 }  // namespace
+
+// On a screen shorter than the menu, the menu is as tall as the screen and
+// scrolls, one item a tap on its arrows, as the device's own menus do: every
+// item can still be reached, Exit included.
+TEST(TapMenu, TallerThanTheScreenItScrollsAndExitCanStillBeTapped) {
+    Gauge g({{240, 60}, true});
+    g.start();
+    g.wait(1);
+    g.session.tap(g.centre());
+    auto m = menu_of(g);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->rect.intersected({0, 0, 240, 60}), m->rect) << "partly off the screen";
+    ASSERT_FALSE(m->up.empty());
+    ASSERT_EQ(m->items.size(), 4u);
+    // Shown items lie between the arrows; the first is in view, the last is not.
+    for (const auto &item : m->items) {
+        if (item.rect.empty()) continue;
+        EXPECT_TRUE(item.rect.top >= m->up.bottom && item.rect.bottom <= m->down.top);
+    }
+    EXPECT_FALSE(m->items.front().rect.empty());
+    EXPECT_TRUE(m->items.back().rect.empty());
+
+    // A tap on the gray up arrow does nothing; the down arrow scrolls, and
+    // a tap on an arrow is no choice.
+    g.session.tap(centre(m->up));
+    ASSERT_TRUE(menu_of(g));
+    for (int taps = 0; taps < 4 && menu_of(g)->items.back().rect.empty(); ++taps) g.session.tap(centre(m->down));
+    m = menu_of(g);
+    ASSERT_TRUE(m) << "a tap on an arrow closed the menu";
+    ASSERT_FALSE(m->items.back().rect.empty()) << "Exit never came into view";
+    EXPECT_TRUE(m->items.front().rect.empty());
+    EXPECT_EQ(m->highlighted, -1);
+
+    g.session.tap(centre(m->items.back().rect));
+    EXPECT_TRUE(g.ended_and_gave_the_indicator_back());
+}
+
+TEST(TapMenu, KeysBringTheHighlightedItemIntoView) {
+    Gauge g({{240, 60}, true});
+    g.start();
+    g.session.tap(g.centre());
+    for (int i = 0; i < 3; ++i) g.session.press(plat::Key::Down);
+    auto m = menu_of(g);
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->highlighted, 3);
+    EXPECT_FALSE(m->items[3].rect.empty());
+    g.session.press(plat::Key::Enter);
+    EXPECT_TRUE(g.ended_and_gave_the_indicator_back());
+}

@@ -34,6 +34,16 @@ TEST(Curve, MainsTakesFiftyMillivoltsOffFirst) {
     EXPECT_EQ(MainsCompensated(0, 1), -50);
 }
 
+// The reading's 32 bits are taken over as they are, and the subtraction wraps
+// as the device's does, without undefined behaviour.
+TEST(Curve, MainsCompensationWrapsAroundLikeTheDevice) {
+    EXPECT_EQ(MainsCompensated(INT_MIN, 1), INT_MAX - 49);  // a reading of 2147483648 mV
+    EXPECT_EQ(VolToPer(MainsCompensated(INT_MIN, 1)), 100);
+    EXPECT_EQ(MainsCompensated(INT_MIN + 49, 255), INT_MAX);
+    EXPECT_EQ(MainsCompensated(INT_MIN + 50, 1), INT_MIN);
+    EXPECT_EQ(MainsCompensated(INT_MIN, 0), INT_MIN);
+}
+
 TEST(Curve, FollowsTheLinesThroughTheAnchorsOverTheWholeRange) {
     int previous = 0;
     for (int mv = 0; mv <= 5000; ++mv) {

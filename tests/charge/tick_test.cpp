@@ -138,3 +138,13 @@ TEST(Tick, FailedReadingsLeaveTheLastGoodOne) {
     EXPECT_EQ(g.shown(), 46);  // the failed tick kept 45 as the reading before
     EXPECT_TRUE(g.plug());
 }
+
+// 2147483648 mV is a negative Vol on the device; on mains its subtraction
+// wraps to the top of the range, and the gauge shows a full battery.
+TEST(Tick, HugeReadingOnMainsWrapsAsOnTheDevice) {
+    Gauge g;
+    g.start();
+    g.battery(2147483648u, 1);
+    g.wait(1);
+    EXPECT_EQ(g.shown(), 100);
+}

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "desktop_fixture.h"
+#include "menu_fixture.h"
 
 using namespace desktop_test;
 
@@ -21,46 +21,6 @@ std::vector<std::string> text_libraries_of(pid_t pid) {
     std::sort(found.begin(), found.end());
     return found;
 }
-
-class DesktopMenu : public Desktop {
-protected:
-    void SetUp() override {
-        Desktop::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        shell_ = indicator();
-        ind_ = find("EdStatusPower");
-        gauge_ = gauge({"VOLTRIM_POWER_TRACE=" + trace(3987, 0, 1, 315)});
-        window_ = find("Voltrim");
-        ASSERT_TRUE(ind_ && window_);
-        pause(1.5);  // past the first tick
-        items_ = menu_items_at(tap_, kWidth, kHeight);
-        ASSERT_EQ(items_.size(), 4u);
-    }
-
-    void tap_item(const char16_t *text) {
-        for (const auto &item : items_)
-            if (item.text == text) return click(centre_of(item).x, centre_of(item).y);
-        FAIL() << "no such item";
-    }
-
-    // Expose events the server sends these windows over a few ticks: each
-    // would be a paint, and a steady battery should cost none.
-    int exposes_over_ticks(const std::vector<Window> &windows, double seconds) {
-        for (Window w : windows) XSelectInput(display_, w, ExposureMask);
-        XSync(display_, True);
-        pause(seconds);
-        XSync(display_, False);
-        int count = 0;
-        XEvent event;
-        while (XCheckTypedEvent(display_, plat::x11::kExposeEvent, &event)) ++count;
-        return count;
-    }
-
-    std::unique_ptr<Process> shell_, gauge_;
-    std::optional<Window> ind_, window_;
-    const plat::Point tap_{kWidth - 20, 16};
-    std::vector<plat::MenuItemView> items_;
-};
 
 }  // namespace
 

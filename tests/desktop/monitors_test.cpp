@@ -3,6 +3,7 @@
 // in turn: the gauge, its boxes and menus go by the primary monitor and
 // stay on the monitor they open on.
 
+#include <signal.h>
 #include <windows.h>
 
 #include <functional>
@@ -181,6 +182,28 @@ TEST_F(TwoMonitors, GaugeFollowsThePrimaryMonitorWhenItMovesOrChangesSize) {
     set_monitors({"wider", {640, 100, 800, 600}, {0, 0, 640, 480}});
     EXPECT_TRUE(eventually([&] { return geometry(*w) == Geometry{1440 - 50, 104, 46, 24}; }));
     EXPECT_TRUE(on_top(*w));
+}
+
+// The screen changes under an open menu: the gauge follows at its next tick
+// and still answers, and ends cleanly.
+TEST_F(TwoMonitors, ScreenChangeWhileTheMenuIsOpen) {
+    set_monitors(kPrimaryLeft);
+    auto g = gauge();
+    auto w = find("Voltrim");
+    ASSERT_TRUE(w);
+    pause(1.5);
+    click(640 - 20, 16);
+    auto menu = find("#32768");
+    ASSERT_TRUE(menu);
+    set_monitors(kPrimaryRight);
+    EXPECT_TRUE(eventually([&] { return geometry(*w) == Geometry{1280 - 50, 4, 46, 24}; }));
+    ASSERT_TRUE(g->running());
+    key("Escape");
+    EXPECT_TRUE(eventually([&] { return !mapped(*menu); }));
+    click(1280 - 20, 16);
+    EXPECT_TRUE(find("#32768")) << "the gauge no longer opens its menu";
+    g->signal(SIGTERM);
+    EXPECT_EQ(g->wait(10s), 0);
 }
 
 // Menus opened by a program of the test's own on the layer, at points near

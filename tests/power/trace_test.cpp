@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <optional>
 
 #include "record_fields.h"
@@ -59,10 +60,14 @@ TEST_F(Trace, PlaysBackRowsAsTheirTimesCome) {
     EXPECT_EQ(at(*t, 100'000), row(3970, 0, 2, 0));
 }
 
-TEST_F(Trace, TakesAnyWordyFirstLineAsHeader) {
-    auto t = load("time (s),mV,line,flag,temp\n0,3700,0,0,0\n");
-    ASSERT_NE(t, nullptr) << error_;
-    EXPECT_EQ(at(*t, 0), row(3700, 0, 0, 0));
+TEST_F(Trace, SkipsByteOrderMark) {
+    for (const char *text : {"\xEF\xBB\xBFseconds,voltage_mv,ac,flag,temperature\n0,3700,0,0,0\n",
+                             "\xEF\xBB\xBF"
+                             "0,3700,0,0,0\n"}) {
+        auto t = load(text);
+        ASSERT_NE(t, nullptr) << error_;
+        EXPECT_EQ(at(*t, 0), row(3700, 0, 0, 0)) << text;
+    }
 }
 
 TEST_F(Trace, AcceptsFullRanges) {
@@ -82,8 +87,7 @@ const BadTrace kBadTraces[] = {
     {"Empty", "", ": holds no readings"},
     {"OnlyComments", "# nothing yet\n\n   \n", ": holds no readings"},
     {"OnlyHeader", "seconds,voltage_mv,ac,flag,temperature\n", ": holds no readings"},
-    {"TooFewFields", "0,3700,0,0\n",
-     ":1: expected 5 fields (seconds,voltage_mv,ac,flag,temperature), found 4"},
+    {"TooFewFields", "0,3700,0,0\n", ":1: expected 5 fields (seconds,voltage_mv,ac,flag,temperature), found 4"},
     {"TooManyFields", "# c\n0,3700,0,0,250,7\n",
      ":2: expected 5 fields (seconds,voltage_mv,ac,flag,temperature), found 6"},
     {"SecondsNotNumber", "0,3700,0,0,0\nsoon,3700,0,0,0\n",
@@ -111,6 +115,13 @@ const BadTrace kBadTraces[] = {
     {"TemperatureHuge", "0,3700,0,0,99999999999999999999\n",
      ":1: temperature: '99999999999999999999' is out of range (-2147483648 to 2147483647)"},
     {"TemperaturePlus", "0,3700,0,0,+5\n", ":1: temperature: '+5' is not a whole number"},
+    // Only the column names make a header; a first row with a typo is an error, not dropped.
+    {"FirstRowTypo", "O,3850,0,0,250\n1,3850,0,0,250\n",
+     ":1: seconds: 'O' is not a time in seconds (such as 12 or 1.5)"},
+    {"WordyHeader", "time (s),mV,line,flag,temp\n0,3700,0,0,0\n",
+     ":1: seconds: 'time (s)' is not a time in seconds (such as 12 or 1.5)"},
+    {"HeaderMisspelt", "seconds,voltage,ac,flag,temperature\n0,3700,0,0,0\n",
+     ":1: seconds: 'seconds' is not a time in seconds (such as 12 or 1.5)"},
 };
 
 void PrintTo(const BadTrace &c, std::ostream *os) {
@@ -134,10 +145,27 @@ TEST_F(Trace, MissingFileCannotBeRead) {
     EXPECT_EQ(error_, path + ": cannot read: No such file or directory");
 }
 
-TEST_F(Trace, FolderCannotBeRead) {
-    const std::string path = dir_.path().string();
+TEST_F(Trace, QuotesOnlyAShortPrefixOfAHugeField) {
+    EXPECT_EQ(load("0," + std::string(100'000, 'x') + ",0,0,0\n"), nullptr);
+    EXPECT_EQ(error_,
+              path_ + ":1: voltage_mv: '" + std::string(40, 'x') + "'... (100000 characters) is not a whole number");
+}
+
+// Neither a FIFO nor a device is waited on or read without end.
+TEST_F(Trace, RefusesWhatIsNotARegularFile) {
+    const std::string fifo = (dir_.path() / "fifo.csv").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string &path : {dir_.path().string(), fifo, std::string("/dev/zero")}) {
+        EXPECT_EQ(load_trace(path, error_), nullptr);
+        EXPECT_EQ(error_, path + ": not a regular file");
+    }
+}
+
+TEST_F(Trace, RefusesATraceBeyondTheLimit) {
+    const std::string path = dir_.write("big.csv", "0,3700,0,0,0\n");
+    std::filesystem::resize_file(path, kMaxTraceBytes + 1);
     EXPECT_EQ(load_trace(path, error_), nullptr);
-    EXPECT_EQ(error_, path + ": cannot read: Is a directory");
+    EXPECT_EQ(error_, path + ": too large (limit 16 MiB)");
 }
 
 }  // namespace

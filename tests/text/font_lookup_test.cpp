@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -66,13 +68,21 @@ struct BadOverride {
     const char *reason;
 };
 
+// As `contents`: make a FIFO, or a file over the size limit, in its place.
+constexpr const char kFifo[] = "<fifo>";
+constexpr const char kHuge[] = "<huge>";
+
 void PrintTo(const BadOverride &b, std::ostream *os) { *os << b.name; }
 
 class FontBadOverride : public FontLookup, public testing::WithParamInterface<BadOverride> {};
 
 TEST_P(FontBadOverride, FallsBackToTheSystemFaceAndSaysSoOnce) {
     const BadOverride &b = GetParam();
-    const std::string path = b.contents ? write_file(b.file, b.contents) : kOutput + "/" + b.file;
+    std::string path = kOutput + "/" + b.file;
+    std::filesystem::remove(path);
+    if (b.contents == kFifo) ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    else if (b.contents == kHuge) std::filesystem::resize_file(write_file(b.file, "x"), size_t{65} << 20);
+    else if (b.contents) path = write_file(b.file, b.contents);
     const ScopedEnv font_file("VOLTRIM_FONT", path);
     testing::internal::CaptureStderr();
     Font font(12);
@@ -88,11 +98,13 @@ TEST_P(FontBadOverride, FallsBackToTheSystemFaceAndSaysSoOnce) {
     EXPECT_NE(err.find("instead"), std::string::npos) << err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FontBadOverride,
-    testing::Values(BadOverride{"missing_file", "no-such-font.ttf", nullptr, "No such file"},
-                    BadOverride{"not_a_font", "not-a-font.ttf", "plain text\n", "unknown file format"}),
-    [](const testing::TestParamInfo<BadOverride> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FontBadOverride,
+                         testing::Values(BadOverride{"missing_file", "no-such-font.ttf", nullptr, "No such file"},
+                                         BadOverride{"not_a_font", "not-a-font.ttf", "plain text\n",
+                                                     "unknown file format"},
+                                         BadOverride{"fifo", "fifo.ttf", kFifo, "not a regular file"},
+                                         BadOverride{"too_large", "huge.ttf", kHuge, "too large (limit 64 MiB)"}),
+                         [](const testing::TestParamInfo<BadOverride> &info) { return std::string(info.param.name); });
 
 // No override that works and a fontconfig that knows no fonts: the layer
 // keeps running, draws no text and says why, once.

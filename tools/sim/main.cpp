@@ -5,14 +5,13 @@
 //
 // Exit status: 0 when every expectation held, 1 when one failed, 2 when the
 // scenario (or the command line) is wrong. docs/simulator.md has the format.
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "event_log.h"
+#include "files/safe_write.h"
 #include "parse.h"
 #include "runner.h"
 
@@ -78,23 +77,22 @@ int main(int argc, char **argv) {
         return sim::kBadScenario;
     }
 
-    std::FILE *json = nullptr;
-    if (!args.json.empty()) {
-        json = std::fopen(args.json.c_str(), "w");
-        if (!json) {
-            std::fprintf(stderr, "voltrim-sim: %s: cannot write: %s\n", args.json.c_str(), std::strerror(errno));
-            return sim::kBadScenario;
-        }
+    // Written beside its target and renamed over it at the end, so a run
+    // that fails to write it leaves the last log as it was.
+    plat::SafeFile json;
+    if (!args.json.empty() && !json.open(args.json, error)) {
+        std::fprintf(stderr, "voltrim-sim: --log-json: %s\n", error.c_str());
+        return sim::kBadScenario;
     }
     const std::filesystem::path out = args.out.empty() ? scenario->folder : std::filesystem::path(args.out);
     int status;
     {
-        sim::EventLog log(args.quiet ? nullptr : stdout, json);
+        sim::EventLog log(args.quiet ? nullptr : stdout, json.stream());
         sim::Runner runner(*scenario, log, out, stderr);
         status = runner.run();
     }
-    if (json && std::fclose(json) != 0) {
-        std::fprintf(stderr, "voltrim-sim: %s: cannot write: %s\n", args.json.c_str(), std::strerror(errno));
+    if (json.stream() && !json.commit(error)) {
+        std::fprintf(stderr, "voltrim-sim: --log-json: %s\n", error.c_str());
         return sim::kBadScenario;
     }
     return status;

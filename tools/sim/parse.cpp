@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <cstdio>
 
+#include "files/read_file.h"
 #include "gauge_view.h"
 #include "quantities.h"
 #include "tokens.h"
@@ -486,7 +484,9 @@ std::string trimmed(std::string_view s) {
     return std::string(s);
 }
 
-std::optional<Scenario> parse_text(const std::string &file, std::string_view text, std::string &error) {
+}  // namespace
+
+std::optional<Scenario> parse_scenario_text(const std::string &file, std::string_view text, std::string &error) {
     Scenario sc;
     sc.file = file;
     sc.folder = std::filesystem::path(file).parent_path();
@@ -528,26 +528,10 @@ std::optional<Scenario> parse_text(const std::string &file, std::string_view tex
     return sc;
 }
 
-}  // namespace
-
 std::optional<Scenario> parse_scenario(const std::string &file, std::string &error) {
-    std::FILE *in = std::fopen(file.c_str(), "rb");
-    if (!in) {
-        error = file + ": cannot read: " + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::string text;
-    char buf[8192];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) text.append(buf, n);
-    const bool failed = std::ferror(in);
-    const int why = errno;
-    std::fclose(in);
-    if (failed) {
-        error = file + ": cannot read: " + std::strerror(why);
-        return std::nullopt;
-    }
-    return parse_text(file, text, error);
+    const auto text = plat::read_regular_file(file, kMaxScenarioBytes, error);
+    if (!text) return std::nullopt;
+    return parse_scenario_text(file, *text, error);
 }
 
 }  // namespace sim

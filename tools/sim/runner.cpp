@@ -7,6 +7,7 @@
 #include "../../charge/curve.h"
 #include "gdi/png.h"
 #include "menu/menu_state.h"
+#include "output_path.h"
 #include "power/trace.h"
 #include "quantities.h"
 #include "res/resources.h"
@@ -59,12 +60,9 @@ std::string Runner::input_path(const std::string &file) const {
 }
 
 std::string Runner::output_path(const std::string &file) {
-    const std::filesystem::path p(file);
-    const std::filesystem::path full = p.is_absolute() ? p : out_folder_ / p;
-    std::error_code ec;
-    if (full.has_parent_path()) std::filesystem::create_directories(full.parent_path(), ec);
-    written_[file] = full.string();
-    return full.string();
+    const std::string full = confined_output_path(out_folder_, file);
+    written_[file] = full;
+    return full;
 }
 
 int Runner::run() {
@@ -77,8 +75,8 @@ int Runner::run() {
         current = nullptr;
         finish();
     } catch (const Stop &s) {
-        const std::string where =
-            scenario_.file + (current ? ":" + std::to_string(current->line) : std::string()) + ": ";
+        const int line = s.line ? s.line : current ? current->line : 0;
+        const std::string where = scenario_.file + (line ? ":" + std::to_string(line) : std::string()) + ": ";
         std::fprintf(err_, "%s%s\n", where.c_str(), s.what.c_str());
         note("stopped: " + s.what, JsonFields().add("what", s.what), "error");
         log_.flush();
@@ -282,6 +280,8 @@ void Runner::act(const Command &, const TapItem &a) {
     std::string items;
     for (const auto &item : menu->items) {
         if (item.separator) continue;
+        if (item.text == wanted && item.rect.empty())
+            stop("the menu's item \"" + a.text + "\" is scrolled out of view (tap the menu's arrows)");
         if (item.text == wanted) return tap(centre(item.rect));
         items += (items.empty() ? "" : ", ") + in_quotes(item.text);
     }
@@ -332,15 +332,17 @@ void Runner::act(const Command &, const Screenshot &a) {
 }
 
 template <>
-void Runner::act(const Command &, const Sheet &a) {
+void Runner::act(const Command &c, const Sheet &a) {
     ensure_device();
     sheets_.push_back(std::make_unique<ContactSheet>(a, output_path(a.file), now()));
+    sheet_lines_.push_back(c.line);
 }
 
 template <>
-void Runner::act(const Command &, const Plot &a) {
+void Runner::act(const Command &c, const Plot &a) {
     ensure_device();
     plots_.push_back(std::make_unique<Chart>(output_path(a.file), a.title));
+    plot_lines_.push_back(c.line);
     Chart *plot = plots_.back().get();
     // The record the program would hold: a failed query leaves the last one.
     auto last = std::make_shared<SYSTEM_POWER_STATUS_EX2>();
@@ -368,13 +370,13 @@ void Runner::execute(const Command &c) {
 
 void Runner::finish() {
     if (session_) settled();
-    for (const auto &sheet : sheets_) {
+    for (size_t i = 0; i < sheets_.size(); ++i) {
         std::string error;
-        if (!sheet->write(error)) stop(error);
+        if (!sheets_[i]->write(error)) stop(error, sheet_lines_[i]);
     }
-    for (const auto &plot : plots_) {
+    for (size_t i = 0; i < plots_.size(); ++i) {
         std::string error;
-        if (!plot->write(error)) stop(error);
+        if (!plots_[i]->write(error)) stop(error, plot_lines_[i]);
     }
     const bool running = session_ && session_->running();
     note(std::string("end of scenario") + (running ? "; the program is still running" : "") +

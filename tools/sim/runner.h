@@ -91,6 +91,7 @@ private:
     int failures_ = 0;
     std::vector<std::unique_ptr<ContactSheet>> sheets_;
     std::vector<std::unique_ptr<Chart>> plots_;
+    std::vector<int> sheet_lines_, plot_lines_;   // the line of each sheet and plot, for its write error
     std::map<std::string, std::string> written_;  // file as named -> path written
 };
 

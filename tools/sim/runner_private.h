@@ -11,9 +11,10 @@ namespace sim {
 // program. The run stops with kBadScenario.
 struct Stop {
     std::string what;
+    int line = 0;  // the line at fault when not the one running
 };
 
-[[noreturn]] inline void stop(std::string what) { throw Stop{std::move(what)}; }
+[[noreturn]] inline void stop(std::string what, int line = 0) { throw Stop{std::move(what), line}; }
 
 inline std::string in_quotes(const std::u16string &s) { return "\"" + plat::utf8_from_utf16(s) + "\""; }
 

@@ -66,7 +66,13 @@ bool split_line(std::string_view line, std::vector<Token> &out, std::string &err
     return true;
 }
 
-std::string quote_word(std::string_view word) {
+std::string quote_word(std::string_view whole) {
+    // A message quotes no more of a huge word than a person needs to find it.
+    constexpr size_t kShown = 40;
+    std::string_view word = whole.substr(0, kShown);
+    while (word.size() < whole.size() && !word.empty() &&
+           (static_cast<unsigned char>(whole[word.size()]) & 0xC0) == 0x80)
+        word.remove_suffix(1);
     const bool utf8 = plat::utf8_from_utf16(plat::utf16_from_utf8(word)) == word;
     std::string out = "'";
     for (const char c : word) {
@@ -79,6 +85,7 @@ std::string quote_word(std::string_view word) {
             out += c;
         }
     }
+    if (word.size() < whole.size()) return out + "'... (" + std::to_string(whole.size()) + " characters)";
     return out + "'";
 }
 

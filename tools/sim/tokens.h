@@ -20,7 +20,8 @@ bool split_line(std::string_view line, std::vector<Token> &out, std::string &err
 
 // A word as messages show it: in single quotes, with control characters
 // and bytes that are not UTF-8 written as \xNN, so a message about a
-// garbled line stays readable.
+// garbled line stays readable; past 40 bytes only its start, an ellipsis
+// and its length.
 std::string quote_word(std::string_view word);
 
 }  // namespace sim

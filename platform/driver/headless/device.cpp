@@ -81,6 +81,12 @@ uint64_t Device::add_shell_window(const std::u16string &class_name, const std::u
 
 uint64_t Device::add_window(HeadlessDriver *owner, const NativeWindowDesc &desc) {
     if (refuse_windows_) return 0;
+    // One program per window class, as the X11 driver's claim makes it: a
+    // copy that started along with another fails to make its window. The
+    // layer's own popup classes ('#') are every program's.
+    if (owner && !desc.class_name.starts_with(u'#'))
+        for (const auto &w : stack_)
+            if (w->owner && w->owner != owner && w->class_name == desc.class_name) return 0;
     auto w = std::make_unique<ScreenWindow>();
     w->id = next_id_++;
     w->owner = owner;

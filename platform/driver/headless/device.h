@@ -61,7 +61,8 @@ public:
     // From now on the display refuses new windows.
     void refuse_windows(bool refuse) { refuse_windows_ = refuse; }
 
-    // What drivers do to the screen.
+    // What drivers do to the screen. 0 when refused, or when another
+    // program has a window of that class (the layer's '#' classes aside).
     uint64_t add_window(HeadlessDriver *owner, const NativeWindowDesc &desc);
     void remove_window(uint64_t id);
     void remove_windows_of(const HeadlessDriver *owner);

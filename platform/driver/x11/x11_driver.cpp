@@ -47,6 +47,7 @@ void set_string_property(Display *display, Window w, Atom property, Atom type, c
 X11Driver::X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals, int scale)
     : connection_(std::move(connection)),
       signals_(std::move(signals)),
+      claims_(connection_->display(), connection_->root()),
       monitors_(connection_->display(), connection_->root()) {
     Display *d = display();
     XSelectInput(d, connection_->root(), kRootEvents);
@@ -77,6 +78,8 @@ NativeWindow *X11Driver::find(NativeId id) {
 }
 
 NativeId X11Driver::create_window(const NativeWindowDesc &desc) {
+    // A second copy of a program fails here, before it touches anything.
+    if (!claims_.acquire(desc.class_name)) return 0;
     Display *d = display();
     const Rect r = on_root(desc.rect);
     XSetWindowAttributes attributes{};
@@ -103,6 +106,7 @@ NativeId X11Driver::create_window(const NativeWindowDesc &desc) {
     w.xid = xid;
     w.rect = r;
     w.takes_focus = desc.takes_focus;
+    w.class_name = desc.class_name;
     w.device_pixels = desc.device_pixels;
     // A new window starts on top of everything; an ordinary one belongs
     // under our top-most band.
@@ -120,6 +124,7 @@ void X11Driver::destroy_window(NativeId id) {
     leave_keyboard(w->xid);
     std::erase(band_, w->xid);
     XDestroyWindow(display(), w->xid);
+    claims_.release(w->class_name);
     std::erase_if(pending_, [id](const Event &e) { return e.window == id; });
     windows_.erase(w->xid);
 }

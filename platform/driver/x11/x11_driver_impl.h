@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "class_claim.h"
 #include "connection.h"
 #include "driver/driver.h"
 #include "monitors.h"
@@ -21,6 +22,7 @@ struct NativeWindow {
     bool visible = false;
     bool topmost = false;
     bool takes_focus = false;
+    std::u16string class_name;
     bool device_pixels = false;  // presented as they come, not enlarged
     // Described once for the surface size last presented; `data` is set
     // before each put, to the surface itself or to `converted`.
@@ -91,6 +93,7 @@ private:
 
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<SignalPipe> signals_;
+    ClassClaims claims_;
     GC gc_;
     std::map<Window, NativeWindow> windows_;
     std::vector<Window> band_;  // our top-most windows, lowest first

@@ -128,7 +128,10 @@ std::optional<int> Process::wait(milliseconds limit) {
 Outcome run(const std::vector<std::string> &argv, const std::vector<std::string> &env, const std::string &work_dir,
             milliseconds limit) {
     Outcome o;
-    const std::string base = work_dir + "/" + std::filesystem::path(argv[0]).filename().string();
+    // Named for this process and call, so tests sharing a folder never read each other's output.
+    static int calls = 0;
+    const std::string base = work_dir + "/" + std::filesystem::path(argv[0]).filename().string() + "." +
+                             std::to_string(getpid()) + "." + std::to_string(++calls);
     std::string error;
     auto p = Process::start(argv, env, base + ".out", base + ".err", error);
     if (!p) {
@@ -139,6 +142,8 @@ Outcome run(const std::vector<std::string> &argv, const std::vector<std::string>
     p.reset();
     o.out = read_file(base + ".out");
     o.err = read_file(base + ".err");
+    std::filesystem::remove(base + ".out");
+    std::filesystem::remove(base + ".err");
     return o;
 }
 

@@ -1,0 +1,12 @@
+// The simulator's scenario parser: any text gives commands or an error at
+// its line, and never runs anything.
+#include <cstdint>
+#include <string_view>
+
+#include "parse.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    std::string error;
+    sim::parse_scenario_text("fuzz.sim", {reinterpret_cast<const char *>(data), size}, error);
+    return 0;
+}
