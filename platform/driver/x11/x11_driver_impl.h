@@ -22,7 +22,7 @@ struct NativeWindow {
     bool visible = false;
     bool topmost = false;
     bool takes_focus = false;
-    bool popup = false;  // the layer's menus and boxes: above the rest of the band
+    bool popup = false;       // the layer's menus and boxes: above the rest of the band
     bool unobscured = false;  // as the server last said (VisibilityNotify)
     std::u16string class_name;
     bool device_pixels = false;  // presented as they come, not enlarged
