@@ -2,8 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/surface.h"
 #include "gdi/raster.h"
-#include "gdi/surface.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ void BM_GaugeBlits(benchmark::State &state) {
         for (int cell = 0; cell < 3; ++cell)
             plat::blit(window, {18 + 8 * cell, 7}, window.bounds(), num, {7 * cell, 0, 7 * cell + 7, 11},
                        plat::kBlack, plat::kWhite);
-        plat::fill_rect(window, {17, 5, 42, 19}, window.bounds(), 0x66CCFF, 9);
+        plat::fill_rect(window, {17, 5, 42, 19}, window.bounds(), 0x66CCFF, plat::Rop2::MaskPen);
         benchmark::DoNotOptimize(window.at(20, 10));
     }
 }

@@ -3,22 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "menu/menu_private.h"
-
 namespace plat {
 
 namespace {
 thread_local Context *bound = nullptr;
-}
-
-Context::Context(Driver &driver) : driver_(driver) {}
-
-// The program's end takes its windows with it, as a process's end does.
-Context::~Context() {
-    for (HWND h : windows_.handles()) {
-        Window *w = windows_.find(h);
-        if (!w->foreign) driver_.destroy_window(w->native);
-    }
 }
 
 Context &Context::current() {

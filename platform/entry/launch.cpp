@@ -3,16 +3,16 @@
 #include <cstdio>
 
 #include "core/context.h"
-#include "driver/headless/device.h"
-#include "driver/headless/free_run.h"
 #include "entry/command_line.h"
 #include "entry/settings.h"
 #include "gdi/png.h"
+#include "headless/device.h"
+#include "headless/free_run.h"
 #include "power/sysfs.h"
 #include "power/trace.h"
 #include "res/resources.h"
 #ifdef VOLTRIM_HAVE_X11
-#include "driver/x11/x11_driver.h"
+#include "x11/x11_driver.h"
 #endif
 
 namespace plat {

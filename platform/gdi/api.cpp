@@ -6,6 +6,7 @@
 
 #include "core/context.h"
 #include "gdi/dib.h"
+#include "gdi/objects.h"
 #include "res/resources.h"
 
 using namespace plat;
@@ -51,23 +52,6 @@ BOOL doom_if(Obj *obj, bool in_use) {
 
 }  // namespace
 
-HDC WINAPI GetDC(HWND hWnd) {
-    Context &ctx = Context::current();
-    Window *w = ctx.windows().find(hWnd);
-    if (!w || w->foreign) return nullptr;
-    DeviceContext dc;
-    dc.window = hWnd;
-    dc.brush = static_cast<HBRUSH>(ctx.gdi().stock(WHITE_BRUSH));
-    dc.pen = static_cast<HPEN>(ctx.gdi().stock(BLACK_PEN));
-    return static_cast<HDC>(ctx.gdi().add(dc));
-}
-
-int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
-    DeviceContext *dc = dc_of(hDC);
-    if (!dc || !dc->window || dc->window != hWnd) return 0;
-    return DeleteDC(hDC) ? 1 : 0;
-}
-
 HDC WINAPI CreateCompatibleDC(HDC hdc) {
     if (hdc && !dc_of(hdc)) return nullptr;
     GdiTable &t = gdi();
@@ -104,7 +88,7 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
     case GdiKind::Bitmap: {
         Bitmap *b = t.bitmap(h);
         // Only memory contexts take bitmaps, and a bitmap sits in one context at a time.
-        if (dc->window || (b->selected_into && b->selected_into != hdc)) return nullptr;
+        if (dc->drawable.window || (b->selected_into && b->selected_into != hdc)) return nullptr;
         HGDIOBJ previous = dc->bitmap;
         if (previous == h) return previous;
         if (!t.is_stock(h)) b->selected_into = hdc;
@@ -112,9 +96,10 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
         leave_context(previous, hdc);
         return previous;
     }
-    default:
-        return nullptr;
+    case GdiKind::DC:
+    case GdiKind::None: break;
     }
+    return nullptr;
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ ho) {
@@ -130,8 +115,8 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho) {
     case GdiKind::Pen:
         if (doom_if(t.pen(ho), t.pen(ho)->selections > 0)) return TRUE;
         break;
-    default:
-        return FALSE;  // contexts go through DeleteDC
+    case GdiKind::DC:  // contexts go through DeleteDC
+    case GdiKind::None: return FALSE;
     }
     return t.remove(ho) ? TRUE : FALSE;
 }
@@ -166,7 +151,7 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
     if (!dc || cx <= 0 || cy <= 0 || cx > 16384 || cy > 16384) return nullptr;
     // Compatible with a memory context means with its bitmap's format.
     bool mono = false;
-    if (!dc->window)
+    if (!dc->drawable.window)
         if (Bitmap *b = gdi().bitmap(dc->bitmap)) mono = b->surface.monochrome();
     return static_cast<HBITMAP>(gdi().add(Bitmap{Surface(cx, cy, mono, kBlack)}));
 }

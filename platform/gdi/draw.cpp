@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "core/context.h"
-#include "gdi/dc.h"
+#include "dc.h"
 #include "gdi/raster.h"
 
 using namespace plat;
@@ -61,24 +61,25 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     const int dy = dst->origin.y + y + (from.top - (src->origin.y + y1));
     // Colour to monochrome asks which source pixels are the source's own
     // background; monochrome to colour takes the destination's colours.
-    const bool to_mono = dst->surface->monochrome() && !src->surface->monochrome();
+    const bool to_mono = dst->pixels->monochrome() && !src->pixels->monochrome();
     const Pixel bk = to_mono ? src_dc->background : dc->background;
-    each_clip(*dst, [&](const Rect &clip) { blit(*dst->surface, {dx, dy}, clip, *src->surface, from, dc->text, bk); });
+    each_clip(*dst, [&](const Rect &clip) { blit(*dst->pixels, {dx, dy}, clip, *src->pixels, from, dc->text, bk); });
     touched(*dst, Rect::of({dx, dy}, {from.width(), from.height()}));
     return TRUE;
 }
 
 int WINAPI SetROP2(HDC hdc, int rop2) {
     DeviceContext *dc = dc_of(hdc);
-    if (!dc || rop2 < R2_BLACK || rop2 > R2_WHITE) return 0;
-    const int previous = dc->rop2;
-    dc->rop2 = rop2;
-    return previous;
+    const std::optional<Rop2> mode = rop2_from_code(rop2);
+    if (!dc || !mode) return 0;
+    const Rop2 previous = dc->rop2;
+    dc->rop2 = *mode;
+    return static_cast<int>(previous);
 }
 
 int WINAPI GetROP2(HDC hdc) {
     DeviceContext *dc = dc_of(hdc);
-    return dc ? dc->rop2 : 0;
+    return dc ? static_cast<int>(dc->rop2) : 0;
 }
 
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) { return set_colour(hdc, &DeviceContext::text, color); }
@@ -91,7 +92,7 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
     if (!t) return CLR_INVALID;
     const Point p{t->origin.x + x, t->origin.y + y};
     if (!t->clip.contains(p)) return CLR_INVALID;
-    return colorref_from_pixel(t->surface->at(p.x, p.y));
+    return colorref_from_pixel(t->pixels->at(p.x, p.y));
 }
 
 // The brush fills left..right-1 by top..bottom-1; the pen, unless null,
@@ -111,9 +112,9 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     each_clip(*t, [&](const Rect &clip) {
         if (brush && !brush->hollow) {
             const Rect inside = outline ? inside_stroke(area, width) : area;
-            fill_brush(*t->surface, inside, clip, brush->colour, dc->rop2);
+            fill_brush(*t->pixels, inside, clip, brush->colour, dc->rop2);
         }
-        if (outline) stroke_rect(*t->surface, area, clip, pen->colour, dc->rop2, width);
+        if (outline) stroke_rect(*t->pixels, area, clip, pen->colour, dc->rop2, width);
     });
     const int h = width / 2;
     touched(*t, {area.left - h, area.top - h, area.right + h, area.bottom + h});
@@ -130,7 +131,7 @@ int WINAPI FillRect(HDC hDC, const RECT *lprc, HBRUSH hbr) {
     order_for_fill(r.top, r.bottom);
     const Rect area = Rect{r.left, r.top, r.right, r.bottom}.translated(t->origin.x, t->origin.y);
     if (!brush->hollow)
-        each_clip(*t, [&](const Rect &clip) { fill_brush(*t->surface, area, clip, brush->colour, R2_COPYPEN); });
+        each_clip(*t, [&](const Rect &clip) { fill_brush(*t->pixels, area, clip, brush->colour, Rop2::CopyPen); });
     touched(*t, area);
     return 1;
 }

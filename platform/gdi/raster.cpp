@@ -16,27 +16,27 @@ Rect drawable(const Surface &s, const Rect &area, const Rect &clip) {
 
 }  // namespace
 
-Pixel mix(int rop2, Pixel pen, Pixel dst) {
+Pixel mix(Rop2 rop2, Pixel pen, Pixel dst) {
     const Pixel p = pen & kColourBits;
     const Pixel d = dst & kColourBits;
-    Pixel r;
+    Pixel r = p;  // Rop2::CopyPen, and any value outside the enum
     switch (rop2) {
-    case 1: r = 0; break;             // R2_BLACK
-    case 2: r = ~(p | d); break;      // R2_NOTMERGEPEN
-    case 3: r = ~p & d; break;        // R2_MASKNOTPEN
-    case 4: r = ~p; break;            // R2_NOTCOPYPEN
-    case 5: r = p & ~d; break;        // R2_MASKPENNOT
-    case 6: r = ~d; break;            // R2_NOT
-    case 7: r = p ^ d; break;         // R2_XORPEN
-    case 8: r = ~(p & d); break;      // R2_NOTMASKPEN
-    case 9: r = p & d; break;         // R2_MASKPEN
-    case 10: r = ~(p ^ d); break;     // R2_NOTXORPEN
-    case 11: r = d; break;            // R2_NOP
-    case 12: r = ~p | d; break;       // R2_MERGENOTPEN
-    case 14: r = p | ~d; break;       // R2_MERGEPENNOT
-    case 15: r = p | d; break;        // R2_MERGEPEN
-    case 16: r = kColourBits; break;  // R2_WHITE
-    default: r = p; break;            // R2_COPYPEN and anything unknown
+    case Rop2::Black: r = 0; break;
+    case Rop2::NotMergePen: r = ~(p | d); break;
+    case Rop2::MaskNotPen: r = ~p & d; break;
+    case Rop2::NotCopyPen: r = ~p; break;
+    case Rop2::MaskPenNot: r = p & ~d; break;
+    case Rop2::Not: r = ~d; break;
+    case Rop2::XorPen: r = p ^ d; break;
+    case Rop2::NotMaskPen: r = ~(p & d); break;
+    case Rop2::MaskPen: r = p & d; break;
+    case Rop2::NotXorPen: r = ~(p ^ d); break;
+    case Rop2::Nop: r = d; break;
+    case Rop2::MergeNotPen: r = ~p | d; break;
+    case Rop2::CopyPen: break;
+    case Rop2::MergePenNot: r = p | ~d; break;
+    case Rop2::MergePen: r = p | d; break;
+    case Rop2::White: r = kColourBits; break;
     }
     return r & kColourBits;
 }
@@ -73,18 +73,15 @@ Pixel blend(Pixel under, Pixel over, unsigned alpha) {
     return out;
 }
 
-// R2_COPYPEN: plain paint, the mix a bevel is drawn with.
-constexpr int kCopyPen = 13;
-
 void bevel(Surface &dst, const Rect &area, const Rect &clip, Pixel light, Pixel dark) {
     const Rect &r = area;
-    fill_rect(dst, {r.left, r.top, r.right, r.top + 1}, clip, light, kCopyPen);
-    fill_rect(dst, {r.left, r.top, r.left + 1, r.bottom}, clip, light, kCopyPen);
-    fill_rect(dst, {r.left, r.bottom - 1, r.right, r.bottom}, clip, dark, kCopyPen);
-    fill_rect(dst, {r.right - 1, r.top, r.right, r.bottom}, clip, dark, kCopyPen);
+    fill_rect(dst, {r.left, r.top, r.right, r.top + 1}, clip, light, Rop2::CopyPen);
+    fill_rect(dst, {r.left, r.top, r.left + 1, r.bottom}, clip, light, Rop2::CopyPen);
+    fill_rect(dst, {r.left, r.bottom - 1, r.right, r.bottom}, clip, dark, Rop2::CopyPen);
+    fill_rect(dst, {r.right - 1, r.top, r.right, r.bottom}, clip, dark, Rop2::CopyPen);
 }
 
-void fill_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, int rop2) {
+void fill_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, Rop2 rop2) {
     const Rect r = drawable(dst, area, clip);
     if (r.empty()) return;
     const bool mono = dst.monochrome();
@@ -100,7 +97,7 @@ void fill_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, i
     }
 }
 
-void fill_brush(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, int rop2) {
+void fill_brush(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, Rop2 rop2) {
     if (!dst.monochrome()) {
         fill_rect(dst, area, clip, colour, rop2);
         return;
@@ -117,7 +114,7 @@ Rect inside_stroke(const Rect &area, int width) {
     return {area.left + h + 1, area.top + h + 1, area.right - h - 1, area.bottom - h - 1};
 }
 
-void stroke_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, int rop2, int width) {
+void stroke_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, Rop2 rop2, int width) {
     if (width <= 1) {
         frame_rect(dst, area, clip, colour, rop2);
         return;
@@ -142,7 +139,7 @@ void stroke_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour,
     }
 }
 
-void frame_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, int rop2) {
+void frame_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, Rop2 rop2) {
     if (area.empty()) return;
     const int l = area.left, t = area.top, r = area.right, b = area.bottom;
     fill_rect(dst, {l, t, r, t + 1}, clip, colour, rop2);

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "menu/canvas.h"
-#include "menu/info_icon.h"
-#include "menu/menu_private.h"
+#include "canvas.h"
+#include "info_icon.h"
+#include "menu_private.h"
 
 namespace plat {
 

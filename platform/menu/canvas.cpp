@@ -1,10 +1,9 @@
-#include "menu/canvas.h"
+#include "canvas.h"
 
 #include <climits>
 
-#include "core/context.h"
 #include "crt/wstr.h"
-#include "gdi/dc.h"
+#include "gdi/drawable.h"
 #include "gdi/raster.h"
 
 namespace plat {
@@ -27,10 +26,12 @@ Rect Canvas::on_surface(const Rect &area) const {
     return {at(area.left, origin_.x), at(area.top, origin_.y), at(area.right, origin_.x), at(area.bottom, origin_.y)};
 }
 
-void Canvas::fill(const Rect &area, Pixel colour) { fill_rect(surface_, on_surface(area), clip_, colour, R2_COPYPEN); }
+void Canvas::fill(const Rect &area, Pixel colour) {
+    fill_rect(surface_, on_surface(area), clip_, colour, Rop2::CopyPen);
+}
 
 void Canvas::frame(const Rect &area, Pixel colour) {
-    each_ring(on_surface(area), scale_, [&](const Rect &r) { frame_rect(surface_, r, clip_, colour, R2_COPYPEN); });
+    each_ring(on_surface(area), scale_, [&](const Rect &r) { frame_rect(surface_, r, clip_, colour, Rop2::CopyPen); });
 }
 
 void Canvas::bevel(const Rect &area, Pixel light, Pixel dark) {
@@ -69,19 +70,17 @@ void Canvas::blend(Point at, Pixel colour, int coverage) {
 }
 
 void paint_window(HWND window, const std::function<void(Canvas &)> &draw) {
-    Context &ctx = Context::current();
     PAINTSTRUCT ps;
     if (!BeginPaint(window, &ps)) return;
-    if (DeviceContext *dc = ctx.gdi().dc(ps.hdc)) {
-        if (auto target = draw_target(ctx, *dc); target && target->window) {
-            // The context speaks window pixels; the popup's surface may hold more.
-            const Window &w = *target->window;
-            target->origin = {target->origin.x * w.scale, target->origin.y * w.scale};
-            target->clip = w.on_surface(target->clip);
-            Canvas canvas(*target->surface, target->origin, target->clip, w.scale);
-            draw(canvas);
-            touched(*target, target->clip);
-        }
+    if (std::optional<WindowPixels> target = window_pixels(ps.hdc)) {
+        // The context speaks window pixels; the popup's surface may hold more.
+        const int n = target->scale;
+        const Rect &c = target->clip;
+        target->origin = {target->origin.x * n, target->origin.y * n};
+        target->clip = {c.left * n, c.top * n, c.right * n, c.bottom * n};
+        Canvas canvas(*target->pixels, target->origin, target->clip, n);
+        draw(canvas);
+        touched(*target, target->clip);
     }
     EndPaint(window, &ps);
 }

@@ -11,7 +11,7 @@
 #include <windows.h>
 
 #include "core/geometry.h"
-#include "gdi/surface.h"
+#include "core/surface.h"
 #include "text/font.h"
 
 namespace plat {

@@ -1,4 +1,4 @@
-#include "menu/info_icon.h"
+#include "info_icon.h"
 
 namespace plat {
 

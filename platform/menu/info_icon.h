@@ -1,7 +1,7 @@
 // The information sign of a message box: a blue disc with a white "i".
 #pragma once
 
-#include "menu/canvas.h"
+#include "canvas.h"
 
 namespace plat {
 

@@ -3,10 +3,11 @@
 #include <windows.h>
 
 #include "core/context.h"
+#include "menu/menu_table.h"
 
 using namespace plat;
 
-HMENU WINAPI CreatePopupMenu(void) { return Context::current().menus().add(); }
+HMENU WINAPI CreatePopupMenu(void) { return Context::current().menus().add(Menu{}); }
 
 BOOL WINAPI AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem) {
     Menu *m = Context::current().menus().find(hMenu);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "menu/menu_private.h"
+#include "menu_private.h"
 
 namespace plat {
 

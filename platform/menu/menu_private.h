@@ -9,8 +9,11 @@
 
 #include <windows.h>
 
+#include "canvas.h"
 #include "core/context.h"
-#include "menu/canvas.h"
+#include "driver/driver.h"
+#include "menu/menu_table.h"
+#include "user/window_table.h"
 
 namespace plat {
 

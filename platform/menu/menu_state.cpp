@@ -1,6 +1,6 @@
 #include "menu/menu_state.h"
 
-#include "menu/menu_private.h"
+#include "menu_private.h"
 
 namespace plat {
 
@@ -8,7 +8,7 @@ namespace {
 
 const Window *shown(Context &ctx, HWND handle) {
     const Window *w = ctx.windows().find(handle);
-    return (w && !w->foreign && w->visible) ? w : nullptr;
+    return (w && w->visible) ? w : nullptr;
 }
 
 }  // namespace

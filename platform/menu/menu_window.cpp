@@ -1,8 +1,8 @@
 // The window of an open popup menu: how it looks and what a tap or a key
 // does to it. The tracking call waits for `done`.
 
-#include "menu/canvas.h"
-#include "menu/menu_private.h"
+#include "canvas.h"
+#include "menu_private.h"
 
 namespace plat {
 

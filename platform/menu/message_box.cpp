@@ -5,7 +5,7 @@
 // queue runs dry. A null caption reads "Error", as on the device; a null
 // text is empty. The only answer is IDOK, also for Escape and a quit.
 
-#include "menu/menu_private.h"
+#include "menu_private.h"
 
 using namespace plat;
 

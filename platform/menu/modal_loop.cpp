@@ -1,8 +1,8 @@
 // The loop a menu or a box runs while it is open. It pumps the one queue of
 // the thread, so the program's ticks and paints go on inside it.
 
-#include "menu/menu_private.h"
-#include "user/user.h"
+#include "menu_private.h"
+#include "user/pump.h"
 
 namespace plat {
 

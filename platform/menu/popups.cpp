@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "menu/menu_private.h"
+#include "menu_private.h"
 
 namespace plat {
 
@@ -35,6 +35,8 @@ bool register_class(Context &ctx, const char16_t *name, WNDPROC proc) {
 
 }  // namespace
 
+void PopupsDeleter::operator()(Popups *popups) const { delete popups; }
+
 Popups *find_popups(Context &ctx) {
     if (taken_name(ctx) || !registered(ctx)) return nullptr;
     return ctx.popups().get();
@@ -54,9 +56,9 @@ Popups *popups(Context &ctx) {
                      name == kMenuClass ? "#32768" : "#32770");
         return nullptr;
     }
-    std::unique_ptr<Popups> &slot = ctx.popups();
+    auto &slot = ctx.popups();
     if (!slot) {
-        slot = std::make_unique<Popups>(std::max(1, ctx.driver().scale()));
+        slot.reset(new Popups(std::max(1, ctx.driver().scale())));
         if (!register_class(ctx, kMenuClass, menu_proc) || !register_class(ctx, kBoxClass, box_proc)) return nullptr;
     }
     return slot.get();

@@ -8,7 +8,7 @@
 // TPM_RETURNCMD the choice goes to the owner as WM_COMMAND and the call
 // answers TRUE, chosen or not, as the device's does.
 
-#include "menu/menu_private.h"
+#include "menu_private.h"
 
 using namespace plat;
 

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "core/context.h"
+#include "driver/driver.h"
+#include "power/power_source.h"
 
 // Every call reads the source afresh, so fUpdate asks for nothing more.
 DWORD WINAPI GetSystemPowerStatusEx2(PSYSTEM_POWER_STATUS_EX2 pStatus, DWORD dwLen, BOOL fUpdate) {

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "power/sysfs_tree.h"
+#include "sysfs_tree.h"
 
 namespace plat {
 

@@ -1,6 +1,6 @@
-#include "power/sysfs_battery.h"
+#include "sysfs_battery.h"
 
-#include "power/sysfs_cells.h"
+#include "sysfs_cells.h"
 
 namespace plat {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "power/sysfs_status.h"
+#include "sysfs_status.h"
 
 namespace plat {
 

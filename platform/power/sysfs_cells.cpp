@@ -1,4 +1,4 @@
-#include "power/sysfs_cells.h"
+#include "sysfs_cells.h"
 
 #include <limits>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "power/sysfs_values.h"
+#include "sysfs_values.h"
 
 namespace plat {
 

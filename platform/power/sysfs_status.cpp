@@ -1,10 +1,10 @@
-#include "power/sysfs_status.h"
+#include "sysfs_status.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "power/status_record.h"
-#include "power/sysfs_cells.h"
+#include "sysfs_cells.h"
 
 namespace plat {
 

@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-#include "power/sysfs_values.h"
+#include "sysfs_values.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "power/sysfs_tree.h"
+#include "sysfs_tree.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "power/sysfs_status.h"
+#include "sysfs_status.h"
 
 namespace plat {
 

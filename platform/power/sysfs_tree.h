@@ -29,9 +29,9 @@
 
 #include <windows.h>
 
-#include "driver/driver.h"
-#include "power/sysfs_battery.h"
+#include "core/clock.h"
 #include "power/sysfs_io.h"
+#include "sysfs_battery.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "power/sysfs_values.h"
+#include "sysfs_values.h"
 
 #include <algorithm>
 #include <charconv>

@@ -147,7 +147,7 @@ function(voltrim_add_resources target rc)
     COMMENT "Embedding the resources of ${stem}.rc"
     VERBATIM)
   add_library(${target} STATIC ${generated})
-  target_link_libraries(${target} PUBLIC voltrim_core)
+  target_link_libraries(${target} PUBLIC voltrim_res)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)

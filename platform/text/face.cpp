@@ -1,4 +1,4 @@
-#include "text/face.h"
+#include "face.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

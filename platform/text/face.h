@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "text/glyph.h"
+#include "glyph.h"
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;

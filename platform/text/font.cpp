@@ -10,9 +10,9 @@
 #include <unordered_map>
 
 #include "crt/wstr.h"
-#include "text/face.h"
-#include "text/font_file.h"
-#include "text/libraries.h"
+#include "face.h"
+#include "font_file.h"
+#include "libraries.h"
 
 namespace plat {
 

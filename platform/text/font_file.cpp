@@ -1,4 +1,4 @@
-#include "text/font_file.h"
+#include "font_file.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -3,7 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "core/lazy_library.h"
-#include "text/libraries.h"
+#include "libraries.h"
 
 using plat::forward;
 using plat::forward_void;

@@ -1,7 +1,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "text/face.h"
+#include "face.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "text/glyph.h"
+#include "glyph.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/geometry.h"
-#include "gdi/surface.h"
+#include "core/surface.h"
 
 namespace plat {
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "core/context.h"
+#include "user/window_table.h"
 
 using namespace plat;
 

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "user/user.h"
+#include "user.h"
 
 using namespace plat;
 
@@ -21,7 +21,7 @@ LRESULT hit_test(const Window &w, Point screen) {
 
 LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     Window *w = Context::current().windows().find(hWnd);
-    if (!w || w->foreign) return 0;
+    if (!w) return 0;
     switch (Msg) {
     case WM_NCCREATE: return TRUE;
     case WM_NCCALCSIZE: {

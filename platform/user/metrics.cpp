@@ -1,6 +1,8 @@
 #include <windows.h>
 
 #include "core/context.h"
+#include "driver/driver.h"
+#include "user/window_table.h"
 
 int WINAPI GetSystemMetrics(int nIndex) {
     // Read afresh every time: the screen may turn or change size.

@@ -4,8 +4,9 @@
 
 #include <windows.h>
 
+#include "gdi/drawable.h"
 #include "gdi/raster.h"
-#include "user/user.h"
+#include "user.h"
 
 using namespace plat;
 
@@ -34,12 +35,34 @@ void draw_frame(Window &w) {
     w.unpresented = w.unpresented.united(all);
 }
 
+namespace {
+
+Window *own_window(HWND h) { return Context::current().windows().find(h); }
+
+// What a window lends its contexts: its client area, and the sink for the
+// pixels the driver has yet to see.
+std::optional<WindowPixels> client_pixels(HWND window, bool painting) {
+    Window *w = own_window(window);
+    if (!w) return std::nullopt;
+    WindowPixels pixels;
+    pixels.pixels = &w->surface;
+    pixels.scale = w->scale;
+    pixels.origin = w->client_origin();
+    pixels.clip = w->client_rect().translated(pixels.origin.x, pixels.origin.y);
+    pixels.painting = painting ? &w->painting : nullptr;
+    pixels.changed = &w->unpresented;
+    return pixels;
+}
+
+// A context that draws only inside the window's paint under way.
+HDC paint_dc(HWND window) { return make_window_dc({client_pixels, window, true}); }
+
+}  // namespace
+
 void erase_now(Window &w) {
     if (!w.visible || !w.erase || w.update.empty()) return;
-    HDC hdc = GetDC(w.handle);
-    DeviceContext *dc = Context::current().gdi().dc(hdc);
-    if (!dc) return;
-    dc->paint = true;
+    HDC hdc = paint_dc(w.handle);
+    if (!hdc) return;
     w.painting = w.update;
     if (SendMessageW(w.handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) != 0) w.erase = false;
     // The procedure may have destroyed the window meanwhile.
@@ -51,7 +74,7 @@ void erase_now(Window &w) {
 
 void present_pending(Context &c) {
     c.windows().each([&](Window &w) {
-        if (w.foreign || !w.visible || w.unpresented.empty()) return;
+        if (!w.visible || w.unpresented.empty()) return;
         c.driver().present(w.native, w.surface, w.unpresented);
         w.unpresented = {};
     });
@@ -61,23 +84,23 @@ void present_pending(Context &c) {
 
 namespace {
 
-Window *own_window(HWND h) {
-    Window *w = Context::current().windows().find(h);
-    return (w && !w->foreign) ? w : nullptr;
-}
-
 Rect client_or(const Window &w, const RECT *r) {
     return r ? Rect{r->left, r->top, r->right, r->bottom} : w.client_rect();
 }
 
 }  // namespace
 
+HDC WINAPI GetDC(HWND hWnd) { return own_window(hWnd) ? make_window_dc({client_pixels, hWnd, false}) : nullptr; }
+
+int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
+    if (!hWnd || window_of_dc(hDC) != hWnd) return 0;
+    return DeleteDC(hDC) ? 1 : 0;
+}
+
 BOOL WINAPI InvalidateRect(HWND hWnd, const RECT *lpRect, BOOL bErase) {
     Context &c = Context::current();
     if (!hWnd) {
-        c.windows().each([&](Window &w) {
-            if (!w.foreign) invalidate(w, w.client_rect(), bErase);
-        });
+        c.windows().each([&](Window &w) { invalidate(w, w.client_rect(), bErase); });
         return TRUE;
     }
     Window *w = own_window(hWnd);
@@ -97,7 +120,6 @@ BOOL WINAPI ValidateRect(HWND hWnd, const RECT *lpRect) {
 // Takes the whole update region: the context draws only inside it (nothing
 // at all when nothing was invalid), and rcPaint is its bounds.
 HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
-    Context &c = Context::current();
     Window *w = own_window(hWnd);
     if (!w || !lpPaint) return nullptr;
     *lpPaint = PAINTSTRUCT{};
@@ -108,8 +130,7 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     const bool erase = w->erase;
     w->erase = false;
 
-    HDC hdc = GetDC(hWnd);
-    c.gdi().dc(hdc)->paint = true;
+    HDC hdc = paint_dc(hWnd);
     lpPaint->hdc = hdc;
     lpPaint->rcPaint = {area.left, area.top, area.right, area.bottom};
     lpPaint->fErase = erase ? (SendMessageW(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) == 0) : FALSE;

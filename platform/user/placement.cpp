@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-#include "user/user.h"
+#include "user.h"
 
 using namespace plat;
 
@@ -35,15 +35,91 @@ void set_visible(Context &c, Window &w, bool visible) {
     c.observer().window_visibility(w.handle, visible);
 }
 
-Window *own(Context &c, HWND h) {
-    Window *w = c.windows().find(h);
-    return (w && !w->foreign) ? w : nullptr;
+void place_foreign(Context &c, const ForeignWindow &w, HWND after, UINT flags) {
+    if (!(flags & SWP_NOZORDER)) c.driver().restack_foreign(w.id, placement(after));
+    if (flags & SWP_HIDEWINDOW) c.driver().show_foreign(w.id, false);
+    if (flags & SWP_SHOWWINDOW) c.driver().show_foreign(w.id, true);
 }
 
-void place_foreign(Context &c, Window &w, HWND after, UINT flags) {
-    if (!(flags & SWP_NOZORDER)) c.driver().restack_foreign(w.foreign_id, placement(after));
-    if (flags & SWP_HIDEWINDOW) c.driver().show_foreign(w.foreign_id, false);
-    if (flags & SWP_SHOWWINDOW) c.driver().show_foreign(w.foreign_id, true);
+// What a placement changes, once WM_WINDOWPOSCHANGING has had its say.
+struct Change {
+    UINT flags;
+    Rect next;
+    bool moved, resized, hide, show, restack, z_change;
+    ZPlace place;
+    bool any() const { return moved || resized || z_change || show || hide; }
+};
+
+Change change_of(const Window &w, const WINDOWPOS &asked, HWND after) {
+    const UINT flags = asked.flags;
+    Change ch{};
+    ch.flags = flags;
+    ch.next = w.rect;
+    if (!(flags & SWP_NOMOVE)) ch.next = Rect::of({asked.x, asked.y}, {ch.next.width(), ch.next.height()});
+    if (!(flags & SWP_NOSIZE))
+        ch.next = Rect::of(ch.next.origin(), {std::clamp(asked.cx, 0, 16384), std::clamp(asked.cy, 0, 16384)});
+    ch.moved = ch.next.origin() != w.rect.origin();
+    ch.resized = ch.next.width() != w.rect.width() || ch.next.height() != w.rect.height();
+    ch.hide = (flags & SWP_HIDEWINDOW) && w.visible;
+    ch.show = (flags & SWP_SHOWWINDOW) && !w.visible;
+    ch.restack = !(flags & SWP_NOZORDER);
+    // The layer does not keep the stacking order, only each window's band:
+    // a window raised within its band counts as already there, as the
+    // desktop finds a window that raises itself every second.
+    ch.place = placement(after);
+    const bool band_change =
+        (ch.place == ZPlace::TopMost && !w.topmost) || (ch.place == ZPlace::NoTopMost && w.topmost);
+    ch.z_change = ch.restack && (band_change || ch.place == ZPlace::Bottom);
+    return ch;
+}
+
+// Moves and sizes the window, asking its procedure about a new size
+// first; null when the procedure destroyed it.
+Window *take_rect(Context &c, HWND handle, const Change &ch, WINDOWPOS &asked) {
+    Window *w = c.windows().find(handle);
+    if (ch.resized) {
+        NCCALCSIZE_PARAMS sizes{};
+        sizes.rgrc[0] = {ch.next.left, ch.next.top, ch.next.right, ch.next.bottom};
+        sizes.rgrc[1] = {w->rect.left, w->rect.top, w->rect.right, w->rect.bottom};
+        sizes.rgrc[2] = sizes.rgrc[1];
+        sizes.lppos = &asked;
+        SendMessageW(handle, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&sizes));
+        if (!(w = c.windows().find(handle))) return nullptr;
+    }
+    if (!ch.moved && !ch.resized) return w;
+    w->rect = ch.next;
+    if (ch.resized) {
+        w->surface = w->make_surface();
+        draw_frame(*w);
+        w->unpresented = w->surface.bounds();
+        invalidate(*w, w->client_rect(), true);
+    }
+    c.driver().move_window(w->native, ch.next);
+    c.observer().window_moved(handle);
+    return w;
+}
+
+void restack_and_show(Context &c, Window &w, const Change &ch) {
+    // A window going away changes places once hidden, so nothing below
+    // it is uncovered twice.
+    if (ch.hide) set_visible(c, w, false);
+    if (ch.restack) {
+        if (ch.place == ZPlace::TopMost) w.topmost = true;
+        if (ch.place == ZPlace::NoTopMost) w.topmost = false;
+        c.driver().restack_window(w.native, ch.place);
+    }
+    if (ch.show) set_visible(c, w, true);
+}
+
+// A window shown or resized has its frame and background drawn inside the
+// call; null when its procedure destroyed it meanwhile.
+Window *draw_now(Context &c, HWND handle, const Change &ch) {
+    Window *w = c.windows().find(handle);
+    if (!w->visible || !(ch.show || ch.resized)) return w;
+    SendMessageW(handle, WM_NCPAINT, 1, 0);
+    if (!(w = c.windows().find(handle))) return nullptr;
+    erase_now(*w);
+    return c.windows().find(handle);
 }
 
 }  // namespace
@@ -53,68 +129,19 @@ namespace plat {
 void place_window(Context &c, HWND handle, HWND after, int x, int y, int cx, int cy, UINT flags) {
     WINDOWPOS asked{handle, after, x, y, cx, cy, flags};
     SendMessageW(handle, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&asked));
-    Window *w = own(c, handle);
+    Window *w = c.windows().find(handle);
     if (!w) return;
-    flags = asked.flags;
-
-    Rect next = w->rect;
-    if (!(flags & SWP_NOMOVE)) next = Rect::of({asked.x, asked.y}, {next.width(), next.height()});
-    if (!(flags & SWP_NOSIZE))
-        next = Rect::of(next.origin(), {std::clamp(asked.cx, 0, 16384), std::clamp(asked.cy, 0, 16384)});
-    const bool moved = next.origin() != w->rect.origin();
-    const bool resized = next.width() != w->rect.width() || next.height() != w->rect.height();
-    const bool hide = (flags & SWP_HIDEWINDOW) && w->visible;
-    const bool show = (flags & SWP_SHOWWINDOW) && !w->visible;
-    const bool restack = !(flags & SWP_NOZORDER);
-    // The layer does not keep the stacking order, only each window's band:
-    // a window raised within its band counts as already there, as the
-    // desktop finds a window that raises itself every second.
-    const ZPlace place = placement(after);
-    const bool band_change = (place == ZPlace::TopMost && !w->topmost) || (place == ZPlace::NoTopMost && w->topmost);
-    const bool z_change = restack && (band_change || place == ZPlace::Bottom);
-    if (!moved && !resized && !z_change && !show && !hide) {
-        if (restack) c.driver().restack_window(w->native, place);
+    const Change ch = change_of(*w, asked, after);
+    if (!ch.any()) {
+        if (ch.restack) c.driver().restack_window(w->native, ch.place);
         return;
     }
+    if (!(w = take_rect(c, handle, ch, asked))) return;
+    restack_and_show(c, *w, ch);
+    if (!(w = draw_now(c, handle, ch))) return;
 
-    if (resized) {
-        NCCALCSIZE_PARAMS sizes{};
-        sizes.rgrc[0] = {next.left, next.top, next.right, next.bottom};
-        sizes.rgrc[1] = {w->rect.left, w->rect.top, w->rect.right, w->rect.bottom};
-        sizes.rgrc[2] = sizes.rgrc[1];
-        sizes.lppos = &asked;
-        SendMessageW(handle, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&sizes));
-        if (!(w = own(c, handle))) return;
-    }
-    if (moved || resized) {
-        w->rect = next;
-        if (resized) {
-            w->surface = w->make_surface();
-            draw_frame(*w);
-            w->unpresented = w->surface.bounds();
-            invalidate(*w, w->client_rect(), true);
-        }
-        c.driver().move_window(w->native, next);
-        c.observer().window_moved(handle);
-    }
-    // A window going away changes places once hidden, so nothing below
-    // it is uncovered twice.
-    if (hide) set_visible(c, *w, false);
-    if (restack) {
-        if (place == ZPlace::TopMost) w->topmost = true;
-        if (place == ZPlace::NoTopMost) w->topmost = false;
-        c.driver().restack_window(w->native, place);
-    }
-    if (show) set_visible(c, *w, true);
-    if (w->visible && (show || resized)) {
-        SendMessageW(handle, WM_NCPAINT, 1, 0);
-        if (!(w = own(c, handle))) return;
-        erase_now(*w);
-        if (!(w = own(c, handle))) return;
-    }
-
-    UINT done_flags = flags | (moved ? 0 : kSwpNoClientMove) | (resized ? 0 : kSwpNoClientSize);
-    if (!z_change) done_flags |= SWP_NOZORDER;
+    UINT done_flags = ch.flags | (ch.moved ? 0 : kSwpNoClientMove) | (ch.resized ? 0 : kSwpNoClientSize);
+    if (!ch.z_change) done_flags |= SWP_NOZORDER;
     WINDOWPOS done{handle, after, w->rect.left, w->rect.top, w->rect.width(), w->rect.height(), done_flags};
     SendMessageW(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&done));
 }
@@ -123,13 +150,13 @@ void place_window(Context &c, HWND handle, HWND after, int x, int y, int cx, int
 
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     Context &c = Context::current();
-    Window *w = c.windows().find(hWnd);
-    if (!w) return FALSE;
     const bool visible = nCmdShow != SW_HIDE;
-    if (w->foreign) {
-        c.driver().show_foreign(w->foreign_id, visible);
+    if (const ForeignWindow *f = c.windows().find_foreign(hWnd)) {
+        c.driver().show_foreign(f->id, visible);
         return TRUE;
     }
+    Window *w = c.windows().find(hWnd);
+    if (!w) return FALSE;
     const bool was = w->visible;
     if (was == visible) return was ? TRUE : FALSE;
     SendMessageW(hWnd, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
@@ -141,9 +168,8 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
 
 BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
     Context &c = Context::current();
-    Window *w = c.windows().find(hWnd);
-    if (!w) return FALSE;
-    if (w->foreign) place_foreign(c, *w, hWndInsertAfter, uFlags);
-    else place_window(c, hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags);
+    if (const ForeignWindow *f = c.windows().find_foreign(hWnd)) place_foreign(c, *f, hWndInsertAfter, uFlags);
+    else if (c.windows().find(hWnd)) place_window(c, hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags);
+    else return FALSE;
     return TRUE;
 }

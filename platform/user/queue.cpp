@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "user/user.h"
+#include "user.h"
 
 using namespace plat;
 
@@ -50,7 +50,7 @@ UINT key_code(Key k) {
 Window *key_target(Context &c) {
     Window *best = nullptr;
     c.windows().each([&](Window &w) {
-        if (w.foreign || !w.visible || w.disabled || (w.ex_style & WS_EX_NOACTIVATE)) return;
+        if (!w.visible || w.disabled || (w.ex_style & WS_EX_NOACTIVATE)) return;
         if (!best || w.shown_serial > best->shown_serial) best = &w;
     });
     return best;
@@ -59,11 +59,75 @@ Window *key_target(Context &c) {
 bool find_paint(Context &c, MSG &out, HWND filter, UINT lo, UINT hi) {
     bool found = false;
     c.windows().each([&](Window &w) {
-        if (found || w.foreign || !w.visible || w.update.empty()) return;
+        if (found || !w.visible || w.update.empty()) return;
         out = make(w.handle, WM_PAINT, 0, 0, c);
         found = matches(out, filter, lo, hi);
     });
     return found;
+}
+
+// What a pointer event is called on the client area and on the edge.
+struct PointerMessages {
+    UINT client;
+    UINT non_client;
+};
+
+PointerMessages pointer_messages(Event::Kind kind) {
+    switch (kind) {
+    case Event::Kind::ButtonDown: return {WM_LBUTTONDOWN, WM_NCLBUTTONDOWN};
+    case Event::Kind::ButtonUp: return {WM_LBUTTONUP, WM_NCLBUTTONUP};
+    case Event::Kind::Motion: return {WM_MOUSEMOVE, WM_NCMOUSEMOVE};
+    case Event::Kind::KeyDown:
+    case Event::Kind::KeyUp:
+    case Event::Kind::Expose:
+    case Event::Kind::ScreenChanged:
+    case Event::Kind::Close: break;
+    }
+    return {0, 0};
+}
+
+void take_pointer(Context &c, Window *w, const Event &ev) {
+    // A window a box has disabled takes no taps.
+    if (!w || w->disabled) return;
+    const PointerMessages messages = pointer_messages(ev.kind);
+    const Point screen{w->rect.left + ev.pos.x, w->rect.top + ev.pos.y};
+    // A tap on the edge is not the client's: the window hears of it as
+    // non-client. One outside the window comes from a pointer grab and
+    // goes to the client as it is.
+    HWND handle = w->handle;
+    const LRESULT hit = SendMessageW(handle, WM_NCHITTEST, 0, point_lparam(screen));
+    if (!(w = c.windows().find(handle))) return;
+    if (w->rect.contains(screen) && hit != HTCLIENT) {
+        c.queue().post_input(make(handle, messages.non_client, static_cast<WPARAM>(hit), point_lparam(screen), c));
+        return;
+    }
+    const Point client{ev.pos.x - w->client_origin().x, ev.pos.y - w->client_origin().y};
+    const WPARAM buttons = messages.client == WM_LBUTTONDOWN ? 1 : 0;
+    c.queue().post_input(make(handle, messages.client, buttons, point_lparam(client), c));
+}
+
+void take_key(Context &c, Window *w, const Event &ev) {
+    // A window that never takes the focus, or that a box disabled, passes keys on.
+    if (!w || w->disabled || (w->ex_style & WS_EX_NOACTIVATE)) w = key_target(c);
+    if (!w || !key_code(ev.key)) return;
+    // A key going up was down before (bit 30) and is in transition (bit 31).
+    const bool down = ev.kind == Event::Kind::KeyDown;
+    const LPARAM flags = down ? 1 : static_cast<LPARAM>(0xC0000001);
+    c.queue().post_input(make(w->handle, down ? WM_KEYDOWN : WM_KEYUP, key_code(ev.key), flags, c));
+}
+
+void take_expose(Window *w, const Event &ev) {
+    if (!w) return;
+    w->unpresented = w->unpresented.united(w->on_surface(ev.area).intersected(w->surface.bounds()));
+    invalidate(*w, ev.area.translated(-w->client_origin().x, -w->client_origin().y), true);
+}
+
+// A close from outside goes to every window it names, or to all, as a
+// polite request.
+void take_close(Context &c, const Window *only) {
+    c.windows().each([&](Window &w) {
+        if (!w.destroying && (!only || &w == only)) c.queue().post(make(w.handle, WM_CLOSE, 0, 0, c));
+    });
 }
 
 }  // namespace
@@ -75,53 +139,15 @@ void take_event(Context &c, const Event &ev) {
     switch (ev.kind) {
     case Event::Kind::ButtonDown:
     case Event::Kind::ButtonUp:
-    case Event::Kind::Motion: {
-        // A window a box has disabled takes no taps.
-        if (!w || w->disabled) return;
-        const int kind = static_cast<int>(ev.kind);
-        const Point screen{w->rect.left + ev.pos.x, w->rect.top + ev.pos.y};
-        // A tap on the edge is not the client's: the window hears of it as
-        // non-client. One outside the window comes from a pointer grab and
-        // goes to the client as it is.
-        HWND handle = w->handle;
-        const LRESULT hit = SendMessageW(handle, WM_NCHITTEST, 0, point_lparam(screen));
-        if (!(w = c.windows().find(handle))) return;
-        if (w->rect.contains(screen) && hit != HTCLIENT) {
-            static constexpr UINT nc[] = {WM_NCLBUTTONDOWN, WM_NCLBUTTONUP, WM_NCMOUSEMOVE};
-            c.queue().post_input(make(handle, nc[kind], static_cast<WPARAM>(hit), point_lparam(screen), c));
-            return;
-        }
-        static constexpr UINT messages[] = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE};
-        const UINT message = messages[kind];
-        const Point client{ev.pos.x - w->client_origin().x, ev.pos.y - w->client_origin().y};
-        c.queue().post_input(make(handle, message, message == WM_LBUTTONDOWN ? 1 : 0, point_lparam(client), c));
-        return;
-    }
+    case Event::Kind::Motion: take_pointer(c, w, ev); return;
     case Event::Kind::KeyDown:
-    case Event::Kind::KeyUp: {
-        // A window that never takes the focus, or that a box disabled, passes keys on.
-        if (!w || w->disabled || (w->ex_style & WS_EX_NOACTIVATE)) w = key_target(c);
-        if (!w || !key_code(ev.key)) return;
-        // A key going up was down before (bit 30) and is in transition (bit 31).
-        const bool down = ev.kind == Event::Kind::KeyDown;
-        const LPARAM flags = down ? 1 : static_cast<LPARAM>(0xC0000001);
-        c.queue().post_input(make(w->handle, down ? WM_KEYDOWN : WM_KEYUP, key_code(ev.key), flags, c));
-        return;
-    }
-    case Event::Kind::Expose:
-        if (!w) return;
-        w->unpresented = w->unpresented.united(w->on_surface(ev.area).intersected(w->surface.bounds()));
-        invalidate(*w, ev.area.translated(-w->client_origin().x, -w->client_origin().y), true);
-        return;
-    case Event::Kind::ScreenChanged:
-        return;  // metrics are read from the driver as they are asked for
+    case Event::Kind::KeyUp: take_key(c, w, ev); return;
+    case Event::Kind::Expose: take_expose(w, ev); return;
+    case Event::Kind::ScreenChanged: return;  // metrics are read from the driver as they are asked for
     case Event::Kind::Close:
-        // A close from outside goes to every window as a polite request.
-        for (HWND h : c.windows().handles()) {
-            Window *each = c.windows().find(h);
-            if (each->foreign || each->destroying || (ev.window && each != w)) continue;
-            c.queue().post(make(h, WM_CLOSE, 0, 0, c));
-        }
+        // A close for a window we do not know closes nothing.
+        if (ev.window && !w) return;
+        take_close(c, w);
         return;
     }
 }
@@ -132,7 +158,7 @@ bool message_waiting(Context &c) {
     MessageQueue &q = c.queue();
     if (!q.posted().empty() || !q.input().empty() || q.quit_pending()) return true;
     bool paint = false;
-    c.windows().each([&](Window &w) { paint = paint || (!w.foreign && w.visible && !w.update.empty()); });
+    c.windows().each([&](Window &w) { paint = paint || (w.visible && !w.update.empty()); });
     return paint || c.timers().next_deadline() <= c.driver().now();
 }
 
@@ -170,7 +196,7 @@ LRESULT WINAPI DispatchMessageW(const MSG *lpMsg) {
     if (!lpMsg) return 0;
     Context &c = Context::current();
     Window *w = c.windows().find(lpMsg->hwnd);
-    if (!w || w->foreign) return 0;
+    if (!w) return 0;
     c.observer().dispatching(*lpMsg);
     return send_message(*w, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
@@ -179,7 +205,7 @@ BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     Context &c = Context::current();
     if (hWnd) {
         Window *w = c.windows().find(hWnd);
-        if (!w || w->foreign) return FALSE;
+        if (!w) return FALSE;
     }
     c.queue().post(make(hWnd, Msg, wParam, lParam, c));
     return TRUE;
@@ -193,7 +219,7 @@ UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC l
     (void)lpTimerFunc;  // messages only: nothing here uses timer procedures
     Context &c = Context::current();
     Window *w = c.windows().find(hWnd);
-    if (!w || w->foreign) return 0;
+    if (!w) return 0;
     c.timers().set(hWnd, nIDEvent, uElapse, c.driver().now());
     return nIDEvent ? nIDEvent : 1;
 }

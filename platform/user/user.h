@@ -2,6 +2,11 @@
 #pragma once
 
 #include "core/context.h"
+#include "driver/driver.h"
+#include "user/pump.h"
+#include "user/queue.h"
+#include "user/timers.h"
+#include "user/window_table.h"
 
 namespace plat {
 
@@ -30,10 +35,6 @@ void place_window(Context &ctx, HWND window, HWND after, int x, int y, int cx, i
 // The part of the window a screen point falls on (HTCLIENT, HTBORDER, ...),
 // as DefWindowProcW answers WM_NCHITTEST.
 LRESULT hit_test(const Window &w, Point screen);
-
-// Whether GetMessageW would return at once: something posted, input, a
-// paint, a due timer or the quit. Takes the driver's pending events first.
-bool message_waiting(Context &ctx);
 
 // Hands every changed window's pixels to the driver.
 void present_pending(Context &ctx);

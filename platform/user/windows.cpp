@@ -6,16 +6,14 @@
 #include <windows.h>
 
 #include "crt/wstr.h"
-#include "user/user.h"
+#include "gdi/drawable.h"
+#include "user.h"
 
 using namespace plat;
 
 namespace {
 
 Context &ctx() { return Context::current(); }
-
-// Titles, like class names, are found whatever their case.
-bool same_text(const std::u16string &a, LPCWSTR b) { return same_ignoring_case(a, b); }
 
 bool class_matches(const Window &w, LPCWSTR cls) {
     if (!cls) return true;
@@ -28,7 +26,7 @@ bool class_matches(const Window &w, LPCWSTR cls) {
 namespace plat {
 
 LRESULT send_message(Window &w, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (w.foreign || !w.cls || !w.cls->proc) return 0;
+    if (!w.cls || !w.cls->proc) return 0;
     return w.cls->proc(w.handle, msg, wParam, lParam);
 }
 
@@ -39,6 +37,64 @@ Point screen_client_origin(const Window &w) {
 }
 
 }  // namespace plat
+
+namespace {
+
+// The record and its native window, before the procedure hears of them;
+// null when either cannot be made.
+Window *make_window(Context &c, const WindowClass &cls, const CREATESTRUCTW &cs) {
+    Window *w = c.windows().add();
+    if (!w) return nullptr;
+    w->cls = &cls;
+    w->title = cs.lpszName ? cs.lpszName : u"";
+    w->style = static_cast<DWORD>(cs.style) & ~static_cast<DWORD>(WS_VISIBLE);
+    w->ex_style = cs.dwExStyle;
+    w->rect = Rect::of({cs.x, cs.y}, {cs.cx, cs.cy});
+    w->topmost = (cs.dwExStyle & WS_EX_TOPMOST) != 0;
+    w->scale = cls.device_pixels ? std::max(1, c.driver().scale()) : 1;
+    w->surface = w->make_surface();
+    draw_frame(*w);
+    w->native = c.driver().create_window(
+        {cls.name, w->title, w->rect, w->topmost, (cs.dwExStyle & WS_EX_NOACTIVATE) == 0, w->scale > 1, cls.popup});
+    if (w->native == 0) {
+        c.windows().remove(w->handle);
+        return nullptr;
+    }
+    return w;
+}
+
+// A window refused by its own procedure gets only WM_NCDESTROY: it was
+// never made, so there is nothing for WM_DESTROY to take apart.
+HWND refuse(Context &c, HWND handle) {
+    if (Window *still = c.windows().find(handle)) {
+        c.timers().kill_all(handle);
+        delete_window_dcs(handle);
+        send_message(*still, WM_NCDESTROY, 0, 0);
+        c.driver().destroy_window(still->native);
+        c.windows().remove(handle);
+    }
+    return nullptr;
+}
+
+// The messages of creation in the desktop's order; the procedure may
+// destroy the window at any of them.
+HWND announce(Context &c, HWND handle, CREATESTRUCTW &cs) {
+    const LPARAM create = reinterpret_cast<LPARAM>(&cs);
+    auto alive = [&] { return c.windows().find(handle); };
+    if (send_message(*alive(), WM_NCCREATE, 0, create) == 0) return refuse(c, handle);
+    RECT outer{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
+    if (Window *w = alive()) send_message(*w, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&outer));
+    if (!alive() || send_message(*alive(), WM_CREATE, 0, create) == -1) return refuse(c, handle);
+    if (Window *w = alive()) {
+        const Rect client = w->client_rect();
+        send_message(*w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.width(), client.height()));
+    }
+    if (Window *w = alive()) send_message(*w, WM_MOVE, 0, point_lparam(screen_client_origin(*w)));
+    if (alive() && (cs.style & WS_VISIBLE)) ShowWindow(handle, SW_SHOW);
+    return alive() ? handle : nullptr;
+}
+
+}  // namespace
 
 HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, int x, int y,
                             int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
@@ -51,59 +107,16 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     if (nWidth == CW_USEDEFAULT) nWidth = 100, nHeight = 100;
     nWidth = std::clamp(nWidth, 0, 16384);
     nHeight = std::clamp(nHeight, 0, 16384);
-
-    Window &w = c.windows().add();
-    HWND handle = w.handle;
-    w.cls = cls;
-    w.title = lpWindowName ? lpWindowName : u"";
-    w.style = dwStyle & ~static_cast<DWORD>(WS_VISIBLE);
-    w.ex_style = dwExStyle;
-    w.rect = Rect::of({x, y}, {nWidth, nHeight});
-    w.topmost = (dwExStyle & WS_EX_TOPMOST) != 0;
-    w.scale = cls->device_pixels ? std::max(1, c.driver().scale()) : 1;
-    w.surface = w.make_surface();
-    draw_frame(w);
-    w.native = c.driver().create_window(
-        {cls->name, w.title, w.rect, w.topmost, (dwExStyle & WS_EX_NOACTIVATE) == 0, w.scale > 1, cls->popup});
-    if (w.native == 0) {
-        c.windows().remove(handle);
-        return nullptr;
-    }
-
     CREATESTRUCTW cs{lpParam,      hInstance,    hMenu, hWndParent,          nHeight,    nWidth, y,
                      x,            static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle};
-    const LPARAM create = reinterpret_cast<LPARAM>(&cs);
-    // The procedure may destroy the window at any of these steps.
-    auto alive = [&] { return c.windows().find(handle); };
-    // A window refused by its own procedure gets only WM_NCDESTROY: it was
-    // never made, so there is nothing for WM_DESTROY to take apart.
-    auto refuse = [&]() -> HWND {
-        if (Window *still = alive()) {
-            c.timers().kill_all(handle);
-            for (HDC dc : c.gdi().contexts_of(handle)) DeleteDC(dc);
-            send_message(*still, WM_NCDESTROY, 0, 0);
-            c.driver().destroy_window(still->native);
-            c.windows().remove(handle);
-        }
-        return nullptr;
-    };
-    if (send_message(w, WM_NCCREATE, 0, create) == 0) return refuse();
-    RECT outer{x, y, x + nWidth, y + nHeight};
-    if (Window *made = alive()) send_message(*made, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&outer));
-    if (!alive() || send_message(*alive(), WM_CREATE, 0, create) == -1) return refuse();
-    if (Window *made = alive()) {
-        const Rect client = made->client_rect();
-        send_message(*made, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.width(), client.height()));
-    }
-    if (Window *made = alive()) send_message(*made, WM_MOVE, 0, point_lparam(screen_client_origin(*made)));
-    if (alive() && (dwStyle & WS_VISIBLE)) ShowWindow(handle, SW_SHOW);
-    return alive() ? handle : nullptr;
+    const Window *w = make_window(c, *cls, cs);
+    return w ? announce(c, w->handle, cs) : nullptr;
 }
 
 BOOL WINAPI DestroyWindow(HWND hWnd) {
     Context &c = ctx();
     Window *w = c.windows().find(hWnd);
-    if (!w || w->foreign) return FALSE;
+    if (!w) return FALSE;
     if (w->destroying) return TRUE;
     w->destroying = true;
     // Hidden first, with the messages of any hiding.
@@ -113,7 +126,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     if (!(w = c.windows().find(hWnd))) return TRUE;
     send_message(*w, WM_DESTROY, 0, 0);
     c.timers().kill_all(hWnd);
-    for (HDC dc : c.gdi().contexts_of(hWnd)) DeleteDC(dc);
+    delete_window_dcs(hWnd);
     if ((w = c.windows().find(hWnd))) {
         c.driver().destroy_window(w->native);
         send_message(*w, WM_NCDESTROY, 0, 0);
@@ -124,26 +137,26 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
 
 BOOL WINAPI IsWindow(HWND hWnd) {
     Context &c = ctx();
-    Window *w = c.windows().find(hWnd);
-    if (!w) return FALSE;
-    return (!w->foreign || c.driver().foreign_exists(w->foreign_id)) ? TRUE : FALSE;
+    if (c.windows().find(hWnd)) return TRUE;
+    const ForeignWindow *f = c.windows().find_foreign(hWnd);
+    return (f && c.driver().foreign_exists(f->id)) ? TRUE : FALSE;
 }
 
 BOOL WINAPI IsWindowVisible(HWND hWnd) {
     Window *w = ctx().windows().find(hWnd);
-    return (w && !w->foreign && w->visible) ? TRUE : FALSE;
+    return (w && w->visible) ? TRUE : FALSE;
 }
 
 BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
     Window *w = ctx().windows().find(hWnd);
-    if (!w || w->foreign || !lpRect) return FALSE;
+    if (!w || !lpRect) return FALSE;
     *lpRect = {w->rect.left, w->rect.top, w->rect.right, w->rect.bottom};
     return TRUE;
 }
 
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
     Window *w = ctx().windows().find(hWnd);
-    if (!w || w->foreign || !lpRect) return FALSE;
+    if (!w || !lpRect) return FALSE;
     const Rect r = w->client_rect();
     *lpRect = {r.left, r.top, r.right, r.bottom};
     return TRUE;
@@ -153,24 +166,20 @@ HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
     Context &c = ctx();
     for (HWND h : c.windows().handles()) {
         Window *w = c.windows().find(h);
-        if (w->foreign || w->destroying || !class_matches(*w, lpClassName)) continue;
-        if (lpWindowName && !same_text(w->title, lpWindowName)) continue;
+        if (w->destroying || !class_matches(*w, lpClassName)) continue;
+        // Titles, like class names, are found whatever their case.
+        if (lpWindowName && !same_ignoring_case(w->title, lpWindowName)) continue;
         return h;
     }
     // Other programs' windows: an empty class name asks the driver for any class.
     const std::u16string title = lpWindowName ? lpWindowName : u"";
     auto id = c.driver().find_foreign(lpClassName ? lpClassName : u"", lpWindowName ? &title : nullptr);
-    if (!id) return nullptr;
-    if (Window *known = c.windows().find_foreign(*id)) return known->handle;
-    Window &w = c.windows().add();
-    w.foreign = true;
-    w.foreign_id = *id;
-    return w.handle;
+    return id ? c.windows().foreign_handle(*id) : nullptr;
 }
 
 BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
     Window *w = ctx().windows().find(hWnd);
-    if (!w || w->foreign) return FALSE;
+    if (!w) return FALSE;
     const bool was_disabled = w->disabled;
     if (was_disabled == !bEnable) return was_disabled ? TRUE : FALSE;
     w->disabled = !bEnable;
@@ -180,12 +189,12 @@ BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
 
 BOOL WINAPI IsWindowEnabled(HWND hWnd) {
     Window *w = ctx().windows().find(hWnd);
-    return (w && !w->foreign && !w->disabled) ? TRUE : FALSE;
+    return (w && !w->disabled) ? TRUE : FALSE;
 }
 
 BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
     Window *w = ctx().windows().find(hWnd);
-    if (!w || w->foreign || !lpPoint) return FALSE;
+    if (!w || !lpPoint) return FALSE;
     lpPoint->x += w->rect.left + w->client_origin().x;
     lpPoint->y += w->rect.top + w->client_origin().y;
     return TRUE;
@@ -193,7 +202,7 @@ BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
 
 BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
     Window *w = ctx().windows().find(hWnd);
-    if (!w || w->foreign || !lpPoint) return FALSE;
+    if (!w || !lpPoint) return FALSE;
     lpPoint->x -= w->rect.left + w->client_origin().x;
     lpPoint->y -= w->rect.top + w->client_origin().y;
     return TRUE;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gauge_fixture.h"
+#include "user/window_table.h"
 
 using gauge_test::Gauge;
 using plat::Rect;

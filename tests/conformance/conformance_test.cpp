@@ -12,6 +12,7 @@
 
 #include "probe_log.h"
 #include "process.h"
+#include "temp_dir.h"
 #include "xvfb.h"
 
 namespace conformance {
@@ -65,8 +66,10 @@ void compare(const ProbeLog &expected, const ProbeLog &ours) {
 }
 
 voltrim_test::Outcome run_probe(const std::vector<std::string> &env) {
-    const std::string dir = ::testing::TempDir();
-    return voltrim_test::run({VOLTRIM_CONFORMANCE_PROBE}, env, dir, milliseconds(60000));
+    // The probe's output goes to files named for it: a folder of each run's
+    // own, as the drivers' cases run at the same time.
+    const plat::test::TempDir dir;
+    return voltrim_test::run({VOLTRIM_CONFORMANCE_PROBE}, env, dir.path().string(), milliseconds(60000));
 }
 
 TEST(Conformance, HeadlessDriverMatchesTheRecording) {

@@ -2,8 +2,8 @@
 // clock on to their deadline.
 #include <algorithm>
 
-#include "driver/headless/device.h"
-#include "driver/headless/headless_driver.h"
+#include "headless/device.h"
+#include "headless/headless_driver.h"
 #include "screen_under_test.h"
 
 namespace contract {

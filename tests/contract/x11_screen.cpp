@@ -4,9 +4,9 @@
 // so the same cases hold.
 #include <algorithm>
 
-#include "driver/x11/x11_driver.h"
-#include "driver/x11/xlib.h"
 #include "screen_under_test.h"
+#include "x11/x11_driver.h"
+#include "x11/xlib.h"
 #include "xvfb.h"
 
 namespace contract {

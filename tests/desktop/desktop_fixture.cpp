@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -189,6 +190,77 @@ plat::Surface Desktop::pixels(Window w) {
         for (int x = 0; x < g.width; ++x) out.at(x, y) = XGetPixel(image, x, y) & 0xFFFFFF;
     XDestroyImage(image);
     return out;
+}
+
+Time Desktop::server_time() {
+    if (!clock_) {
+        XSetWindowAttributes a{};
+        a.event_mask = PropertyChangeMask;
+        clock_ = XCreateWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                               CWEventMask, &a);
+    }
+    const Atom stamp = XInternAtom(display_, "VOLTRIM_TEST_TIME", False);
+    XChangeProperty(display_, clock_, stamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent e;
+    XWindowEvent(display_, clock_, PropertyChangeMask, &e);
+    return e.xproperty.time;
+}
+
+namespace {
+// A grab for an hour from now: X answers AlreadyGrabbed while another
+// client holds the device, and otherwise refuses the time, so the probe
+// never takes the grab from the program it watches.
+constexpr Time kAnHour = 60 * 60 * 1000;
+}  // namespace
+
+bool Desktop::pointer_grabbed() {
+    return XGrabPointer(display_, DefaultRootWindow(display_), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                        plat::x11::kNone, plat::x11::kNone, server_time() + kAnHour) == AlreadyGrabbed;
+}
+
+bool Desktop::keyboard_grabbed() {
+    return XGrabKeyboard(display_, DefaultRootWindow(display_), False, GrabModeAsync, GrabModeAsync,
+                         server_time() + kAnHour) == AlreadyGrabbed;
+}
+
+std::optional<Window> Desktop::open_menu(int x, int y) {
+    click(x, y);
+    auto menu = find("#32768");
+    EXPECT_TRUE(menu) << "no menu came up for the click at " << x << "," << y;
+    if (!menu) return menu;
+    EXPECT_TRUE(wait_until([&] { return pointer_grabbed() && keyboard_grabbed(); },
+                           "the menu taking the pointer and the keyboard"));
+    return menu;
+}
+
+plat::Surface Desktop::gauge_showing(int mv, int ac, int flag, int temperature, int scale) {
+    // The program's screen at that scale, where the gauge sits at its top right.
+    const int width = kWidth / scale;
+    const auto screen = virtual_screen(trace(mv, ac, flag, temperature), width, kHeight / scale);
+    plat::Surface out(46 * scale, 24 * scale);
+    if (!screen) return out;
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) out.at(x, y) = screen->at(width - 50 + x / scale, 4 + y / scale);
+    return out;
+}
+
+testing::AssertionResult Desktop::shows(Window w, const plat::Surface &want, const std::string &what) {
+    plat::Surface seen(0, 0);
+    int differences = 0;
+    const bool same = eventually([&] {
+        seen = pixels(w);
+        if (seen.width() != want.width() || seen.height() != want.height()) return false;
+        differences = 0;
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x) differences += seen.at(x, y) != want.at(x, y);
+        return differences == 0;
+    });
+    if (same) return testing::AssertionSuccess();
+    std::string file = "not-" + what;
+    std::replace(file.begin(), file.end(), ' ', '-');
+    return testing::AssertionFailure() << "the window never showed " << what << ": " << seen.width() << "x"
+                                       << seen.height() << " with " << differences << " pixels unlike " << want.width()
+                                       << "x" << want.height() << " (" << save(file, seen) << ")";
 }
 
 void Desktop::pause(double seconds) {

@@ -2,6 +2,7 @@
 // what a person can see and do there: windows, their pixels, clicks, keys.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "process.h"
-#include "driver/x11/xlib.h"
-#include "gdi/surface.h"
+#include "core/surface.h"
 #include "menu/menu_state.h"
+#include "process.h"
+#include "x11/xlib.h"
 #include "xvfb.h"
 
 namespace desktop_test {
@@ -34,6 +35,9 @@ plat::Point centre_of(const plat::MenuItemView &item);
 class Desktop : public testing::Test {
 protected:
     static constexpr int kWidth = 640, kHeight = 480;
+    // How long a state a test waits for may take to come about: the whole
+    // suite runs in parallel, each case with a server of its own.
+    static constexpr double kPatience = 20;
 
     void SetUp() override;
     void TearDown() override;
@@ -51,8 +55,8 @@ protected:
     std::optional<plat::Surface> virtual_screen(const std::string &readings, int width, int height);
 
     // The first top-level window of that class, waiting up to `seconds` for it.
-    std::optional<Window> find(const std::string &cls, double seconds = 5, bool must_be_mapped = true);
-    std::optional<Window> find_named(const std::string &name, double seconds = 5);
+    std::optional<Window> find(const std::string &cls, double seconds = kPatience, bool must_be_mapped = true);
+    std::optional<Window> find_named(const std::string &name, double seconds = kPatience);
     bool mapped(Window w);
     Geometry geometry(Window w);
     std::string name(Window w);
@@ -61,13 +65,41 @@ protected:
     plat::Surface pixels(Window w);
     // Waits until `f` holds, up to `seconds`.
     template <typename F>
-    bool eventually(F &&f, double seconds = 5) {
-        for (int i = 0; i < seconds * 100; ++i) {
+    bool eventually(F &&f, double seconds = kPatience) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (f()) return true;
             pause(0.01);
         }
         return f();
     }
+    // The same, failing with `what` never happened.
+    template <typename F>
+    testing::AssertionResult wait_until(F &&f, const std::string &what, double seconds = kPatience) {
+        if (eventually(f, seconds)) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << what << " did not happen within " << seconds << " s";
+    }
+
+    // `f` holds all the while `seconds` pass: for what must not happen,
+    // where only time tells.
+    template <typename F>
+    bool stays(F &&f, double seconds) {
+        return !eventually([&] { return !f(); }, seconds);
+    }
+
+    // Another client holds the pointer, or the keyboard, grabbed.
+    bool pointer_grabbed();
+    bool keyboard_grabbed();
+    // Clicks there and waits for the tap menu to be up: mapped, and holding
+    // the pointer and the keyboard, so that the next click or key is its.
+    std::optional<Window> open_menu(int x, int y);
+
+    // The gauge's window as the virtual device shows it once the battery
+    // read that, each pixel a block of `scale` (a program of its own: the
+    // program's state is the process's).
+    plat::Surface gauge_showing(int mv, int ac, int flag, int temperature, int scale = 1);
+    // Waits until the window shows `want` pixel for pixel.
+    testing::AssertionResult shows(Window w, const plat::Surface &want, const std::string &what);
     void pause(double seconds);
 
     void click(int x, int y);
@@ -79,6 +111,11 @@ protected:
     std::string display_name_;
     Display *display_ = nullptr;
     std::string dir_;
+
+private:
+    // The server's time, as a property change on a window of ours tells.
+    Time server_time();
+    Window clock_ = 0;
 };
 
 }  // namespace desktop_test

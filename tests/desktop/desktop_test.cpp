@@ -64,27 +64,21 @@ TEST_P(Signals, EndTheGaugeWithZeroAndBringTheIndicatorBack) {
 INSTANTIATE_TEST_SUITE_P(Desktop, Signals, testing::Values(SIGTERM, SIGINT, SIGHUP));
 
 TEST_F(Desktop, PixelsAfterTheFirstTickEqualTheVirtualDevice) {
-    const std::string readings = trace(3987, 1, 9, 315);
-    auto g = gauge({"VOLTRIM_POWER_TRACE=" + readings});
+    auto g = gauge({"VOLTRIM_POWER_TRACE=" + trace(3987, 1, 9, 315)});
     auto w = find("Voltrim");
     ASSERT_TRUE(w);
-    pause(2.5);  // the first tick and its paint
+    EXPECT_TRUE(shows(*w, gauge_showing(3987, 1, 9, 315), "the virtual device's gauge"));
     const plat::Surface desktop = pixels(*w);
-
-    const auto screen = virtual_screen(readings, kWidth, kHeight);
-    ASSERT_TRUE(screen);
     save("desktop-gauge", desktop);
-    int differences = 0;
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 46; ++x) differences += desktop.at(x, y) != screen->at(kWidth - 50 + x, 4 + y);
-    EXPECT_EQ(differences, 0);
     EXPECT_EQ(desktop.at(2 + 39, 2 + 3), 0x00FF00u);  // green: high and charging
 }
 
 TEST_F(Desktop, IdleGaugeWakesAboutOnceASecond) {
     auto g = gauge();
-    ASSERT_TRUE(find("Voltrim"));
-    pause(1.5);
+    auto w = find("Voltrim");
+    ASSERT_TRUE(w);
+    // The start is over once the first reading is up; from then on it idles.
+    ASSERT_TRUE(shows(*w, gauge_showing(3850, 0, 1, 250), "the first reading"));
     const long before = wakeups(g->pid());
     pause(10);
     const long woke = wakeups(g->pid()) - before;

@@ -43,18 +43,19 @@ protected:
     // SIGTERM ends it with 0 and gives the indicator back.
     void still_answers_and_ends_cleanly() {
         ASSERT_TRUE(gauge_->running());
-        click(tap_.x, tap_.y);
-        auto menu = find("#32768");
-        EXPECT_TRUE(menu) << "the gauge no longer opens its menu";
+        EXPECT_TRUE(open_menu(tap_.x, tap_.y)) << "the gauge no longer opens its menu";
         gauge_->signal(SIGTERM);
         EXPECT_EQ(gauge_->wait(10s), 0);
         EXPECT_TRUE(eventually([&] { return mapped(*ind_); }));
     }
 
+    // Escape until no menu or box has come up for a second: taps still on
+    // their way may open one late.
     void close_popups() {
-        for (int i = 0; i < 6 && (find("#32768", 0.2) || find("#32770", 0.2)); ++i) key("Escape");
-        EXPECT_FALSE(find("#32768", 0.3));
-        EXPECT_FALSE(find("#32770", 0.3));
+        const auto none = [&] { return !find("#32768", 0) && !find("#32770", 0); };
+        bool closed = false;
+        for (int i = 0; i < 6 && !(closed = stays(none, 1)); ++i) key("Escape");
+        EXPECT_TRUE(closed || stays(none, 1)) << "a menu or box stays up through six Escapes";
     }
 };
 
@@ -73,21 +74,31 @@ TEST_F(DesktopFaults, ManyTapsInQuickSuccession) {
 
 TEST_F(DesktopFaults, TapsWhileABoxIsOpen) {
     ASSERT_TRUE(open_status_box());
+    // Each tap on the gauge opens its menu over the box; the tap outside,
+    // once the menu holds the pointer, closes the menu and not the box. On
+    // X one tap in a few on the gauge is lost while the box is open (never
+    // on the virtual device); the next opens the menu.
     for (int i = 0; i < 5; ++i) {
-        click(tap_.x, tap_.y);
+        std::optional<Window> menu;
+        for (int taps = 0; taps < 3 && !menu; ++taps) {
+            click(tap_.x, tap_.y);
+            menu = find("#32768", 5);
+        }
+        ASSERT_TRUE(menu) << "three taps on the gauge opened no menu over the box, round " << i;
+        ASSERT_TRUE(wait_until([&] { return pointer_grabbed(); }, "the menu taking the pointer"));
         click(100, 300);
+        ASSERT_TRUE(wait_until([&] { return !mapped(*menu) && !pointer_grabbed(); }, "the menu going"));
     }
-    pause(0.5);
     ASSERT_TRUE(gauge_->running());
     EXPECT_TRUE(find_named("Bttery Status", 0));  // taps elsewhere do not close a box
     const plat::Point ok = status_ok_at(tap_, items_, kWidth, kHeight);
-    // After five menus over it, the first tap on the box's OK is sometimes
-    // lost on X (never on the virtual device); the box answers the next.
-    for (int taps = 0; taps < 2 && find_named("Bttery Status", 0); ++taps) {
+    // The same loss may take the first tap on the box's OK; the next closes it.
+    bool closed = false;
+    for (int taps = 0; taps < 3 && !closed; ++taps) {
         click(ok.x, ok.y);
-        pause(0.3);
+        closed = eventually([&] { return !find_named("Bttery Status", 0); }, 5);
     }
-    EXPECT_TRUE(eventually([&] { return !find_named("Bttery Status", 0); }));
+    EXPECT_TRUE(closed) << "three taps on the box's OK did not close it";
     close_popups();
     still_answers_and_ends_cleanly();
 }
@@ -98,8 +109,7 @@ TEST_P(SignalWithPopup, EndsWithZeroAndBringsTheIndicatorBack) {
     if (std::string(GetParam()) == "box") {
         ASSERT_TRUE(open_status_box());
     } else {
-        click(tap_.x, tap_.y);
-        ASSERT_TRUE(find("#32768"));
+        ASSERT_TRUE(open_menu(tap_.x, tap_.y));
     }
     gauge_->signal(SIGTERM);
     EXPECT_EQ(gauge_->wait(10s), 0);
@@ -144,7 +154,7 @@ TEST_F(Desktop, OfTwoCopiesStartedAtOnceExactlyOneSurvives) {
         ASSERT_TRUE(winner->running()) << "round " << round;
         const auto code = loser->wait(0ms);
         EXPECT_TRUE(code == 0 || code == 1) << "round " << round << ": the loser ended with " << code.value_or(-1);
-        EXPECT_TRUE(find("Voltrim", 1)) << "round " << round;
+        EXPECT_TRUE(find("Voltrim")) << "round " << round;
         EXPECT_FALSE(mapped(*ind)) << "round " << round << ": the loser gave the indicator back";
         winner->signal(SIGTERM);
         EXPECT_EQ(winner->wait(10s), 0);

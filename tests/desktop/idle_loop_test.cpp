@@ -70,11 +70,15 @@ TEST_F(Desktop, SteadyTickMakesOnlyItsRaiseAndItsWait) {
          "ASAN_OPTIONS=detect_leaks=0"},
         "", "", error);
     ASSERT_TRUE(traced) << error;
-    ASSERT_TRUE(find("Voltrim", 20));
-    pause(2.5);  // past the start and the first tick's paint
+    auto w = find("Voltrim", 20);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(shows(*w, gauge_showing(3850, 0, 1, 250), "the first reading"));
     const double from = wall_seconds();
     pause(5);
     const double to = wall_seconds();
+    // A loaded machine may sleep longer than asked: a tick a second of the
+    // time that really passed.
+    const int seconds = static_cast<int>(to - from);
     const pid_t gauge = only_child(traced->pid());
     ASSERT_GT(gauge, 0);
     kill(gauge, SIGTERM);
@@ -84,19 +88,30 @@ TEST_F(Desktop, SteadyTickMakesOnlyItsRaiseAndItsWait) {
     // belongs to the write, the wait is the poll on the display and the
     // signal pipe together.
     int waits = 0, writes = 0, write_polls = 0, failed = 0;
-    std::string others;
+    std::string others, window;
+    bool mid_tick = false;  // the last call seen is a raise's, not yet followed by its wait
     for (const Call &c : calls(log)) {
-        if (c.time < from || c.time > to) continue;
+        if (c.time < from) continue;
+        const std::string args = c.line.substr(0, c.line.find(" = "));
+        const bool wait = c.name == "poll" && args.find("}, {") != std::string::npos;
+        if (c.time > to) {
+            // A tick the window's end cut between its raise and its wait
+            // still ends with that wait.
+            waits += mid_tick && wait;
+            break;
+        }
+        window += c.line + "\n";
         failed += c.failed;
-        if (c.name == "poll" && c.line.find("POLLOUT") != std::string::npos) ++write_polls;
-        else if (c.name == "poll") ++waits;
+        mid_tick = !wait;
+        if (wait) ++waits;
+        else if (c.name == "poll" && args.find("POLLOUT") != std::string::npos) ++write_polls;
         else if (c.name == "writev" || c.name == "write" || c.name == "sendmsg") ++writes;
         else others += c.line + "\n";
     }
     EXPECT_EQ(others, "") << "calls beyond the wait and the raise";
     EXPECT_EQ(failed, 0) << "no read that only finds nothing";
-    EXPECT_GE(waits, 4) << "five seconds are five ticks";
-    EXPECT_LE(waits, 6) << "one wait a tick";
-    EXPECT_LE(writes, waits) << "one raise a tick";
+    EXPECT_GE(waits, seconds - 1) << seconds << " seconds are as many ticks";
+    EXPECT_LE(waits, seconds + 1) << "one wait a tick";
+    EXPECT_LE(writes, waits) << "one raise a tick:\n" << window;
     EXPECT_LE(write_polls, writes);
 }

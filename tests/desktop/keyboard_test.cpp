@@ -68,8 +68,9 @@ protected:
         if (GetParam().window_manager) start_window_manager();
         if (HasFatalFailure()) return;
         gauge_ = gauge({"VOLTRIM_POWER_TRACE=" + trace(3987, 0, 1, 315)});
-        ASSERT_TRUE(find("Voltrim"));
-        pause(1.5);  // past the first tick
+        auto w = find("Voltrim");
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(shows(*w, gauge_showing(3987, 0, 1, 315), "the first reading"));
         recorder_ = std::make_unique<KeyRecorder>(display_name_);
         ASSERT_TRUE(recorder_->window());
         ASSERT_TRUE(eventually([&] { return mapped(recorder_->window()); }));
@@ -121,9 +122,7 @@ TEST_P(Keyboard, GoToTheBoxAndNeverToTheFocusedProgram) {
     key("a");
     ASSERT_TRUE(eventually([&] { return !recorder_->presses().empty(); })) << "the recorder hears nothing at all";
 
-    click(tap_.x, tap_.y);
-    ASSERT_TRUE(find("#32768"));
-    pause(0.3);  // the menu takes the keyboard once it is up
+    ASSERT_TRUE(open_menu(tap_.x, tap_.y));
     keys({"h", "i"});
     std::vector<plat::MenuItemView> items = menu_items_at(tap_, kWidth, kHeight);
     const auto item = std::find_if(items.begin(), items.end(), [&](const auto &i) { return i.text == c.item; });
@@ -134,8 +133,7 @@ TEST_P(Keyboard, GoToTheBoxAndNeverToTheFocusedProgram) {
     EXPECT_TRUE(eventually([&] { return focus() == *box; })) << "the box does not have the focus";
 
     keys({"h", "e", "l", "l", "o", "Tab", "Up", "Down"});
-    pause(0.5);
-    EXPECT_TRUE(mapped(*box)) << "a key other than Enter, Escape or Space closed the box";
+    EXPECT_TRUE(stays([&] { return mapped(*box); }, 1)) << "a key other than Enter, Escape or Space closed the box";
     key(c.closing_key);
     EXPECT_TRUE(eventually([&] { return !mapped(*box); })) << c.closing_key << " did not close the box";
     EXPECT_EQ(recorder_->presses(), "") << "keys reached the focused program while the menu or box was open";

@@ -16,15 +16,14 @@ protected:
         gauge_ = gauge({"VOLTRIM_POWER_TRACE=" + trace(3987, 0, 1, 315)});
         window_ = find("Voltrim");
         ASSERT_TRUE(ind_ && window_);
-        pause(1.5);  // past the first tick
+        ASSERT_TRUE(shows(*window_, gauge_showing(3987, 0, 1, 315), "the first reading"));
         items_ = menu_items_at(tap_, kWidth, kHeight);
         ASSERT_EQ(items_.size(), 4u);
     }
 
     // Opens the Status box from the menu; the box's window.
     std::optional<Window> open_status_box() {
-        click(tap_.x, tap_.y);
-        if (!find("#32768")) return std::nullopt;
+        if (!open_menu(tap_.x, tap_.y)) return std::nullopt;
         tap_item(u"Status...");
         return find_named("Bttery Status");
     }

@@ -25,8 +25,7 @@ std::vector<std::string> text_libraries_of(pid_t pid) {
 }  // namespace
 
 TEST_F(DesktopMenu, OpensAtTheClickWithItsRightEdgeThere) {
-    click(tap_.x, tap_.y);
-    auto menu = find("#32768");
+    auto menu = open_menu(tap_.x, tap_.y);
     ASSERT_TRUE(menu);
     const Geometry g = geometry(*menu);
     EXPECT_EQ(g.x + g.width, tap_.x);
@@ -41,13 +40,11 @@ TEST_F(DesktopMenu, AClickOnTheEdgeOpensNothing) {
     click(g.x + 1, g.y + g.height / 2);
     EXPECT_FALSE(find("#32768", 1));
     EXPECT_TRUE(gauge_->running());
-    click(g.x + 2, g.y + g.height / 2);
-    EXPECT_TRUE(find("#32768"));
+    EXPECT_TRUE(open_menu(g.x + 2, g.y + g.height / 2));
 }
 
 TEST_F(DesktopMenu, StatusShowsTheBatteryAndEnterClosesIt) {
-    click(tap_.x, tap_.y);
-    ASSERT_TRUE(find("#32768"));
+    ASSERT_TRUE(open_menu(tap_.x, tap_.y));
     tap_item(u"Status...");
     auto box = find_named("Bttery Status");
     ASSERT_TRUE(box);
@@ -59,33 +56,30 @@ TEST_F(DesktopMenu, StatusShowsTheBatteryAndEnterClosesIt) {
 }
 
 TEST_F(DesktopMenu, ClickOutsideClosesItWithoutAChoice) {
-    click(tap_.x, tap_.y);
-    auto menu = find("#32768");
+    auto menu = open_menu(tap_.x, tap_.y);
     ASSERT_TRUE(menu);
-    pause(0.3);  // the menu takes the pointer once it is up
     click(100, 300);
     EXPECT_TRUE(eventually([&] { return !mapped(*menu); }));
-    pause(0.5);
+    EXPECT_TRUE(stays([&] { return !find_named("Bttery Status", 0) && !find_named("About", 0); }, 1))
+        << "the click outside chose an item";
     EXPECT_TRUE(gauge_->running());
-    EXPECT_FALSE(find_named("Bttery Status", 0));
-    EXPECT_FALSE(find_named("About", 0));
 }
 
 TEST_F(DesktopMenu, ExitEndsWithZeroAndBringsTheIndicatorBack) {
-    click(tap_.x, tap_.y);
-    ASSERT_TRUE(find("#32768"));
+    ASSERT_TRUE(open_menu(tap_.x, tap_.y));
     tap_item(u"Exit");
     EXPECT_EQ(gauge_->wait(10s), 0);
     EXPECT_TRUE(eventually([&] { return mapped(*ind_) && on_top(*ind_); }));
 }
 
 TEST_F(DesktopMenu, SteadyTicksUncoverNothingWhileTheStatusBoxIsOpen) {
-    click(tap_.x, tap_.y);
-    ASSERT_TRUE(find("#32768"));
+    auto menu = open_menu(tap_.x, tap_.y);
+    ASSERT_TRUE(menu);
     tap_item(u"Status...");
     auto box = find_named("Bttery Status");
     ASSERT_TRUE(box);
-    pause(1.2);
+    // The menu going uncovers the gauge once; what follows is the ticks'.
+    ASSERT_TRUE(wait_until([&] { return !mapped(*menu); }, "the menu going"));
     EXPECT_EQ(exposes_over_ticks({*window_, *box}, 5.5), 0);
     EXPECT_TRUE(on_top(*window_));
     key("Return");
@@ -108,8 +102,7 @@ TEST_F(DesktopMenu, SteadyTicksUncoverNothingWhileTheMenuIsOpen) {
 TEST_F(DesktopMenu, TextLibrariesAreLoadedOnlyWhileAMenuOrBoxIsOpen) {
     using Names = std::vector<std::string>;
     EXPECT_EQ(text_libraries_of(gauge_->pid()), Names{});
-    click(tap_.x, tap_.y);
-    ASSERT_TRUE(find("#32768"));
+    ASSERT_TRUE(open_menu(tap_.x, tap_.y));
     const Names with_menu = text_libraries_of(gauge_->pid());
     EXPECT_NE(std::find(with_menu.begin(), with_menu.end(), "libfreetype"), with_menu.end());
     EXPECT_NE(std::find(with_menu.begin(), with_menu.end(), "libfontconfig"), with_menu.end());

@@ -10,7 +10,7 @@
 
 #include "core/context.h"
 #include "desktop_fixture.h"
-#include "driver/x11/x11_driver.h"
+#include "x11/x11_driver.h"
 #include "xorg_dummy.h"
 
 using namespace desktop_test;
@@ -97,14 +97,13 @@ TEST_P(OnTwoMonitors, GaugeSitsAtThePrimaryMonitorsTopRight) {
 TEST_P(OnTwoMonitors, StatusBoxIsCentredOnThePrimaryMonitor) {
     const Geometry &p = GetParam().primary;
     auto g = gauge({"VOLTRIM_POWER_TRACE=" + trace(3987, 0, 1, 315)});
-    ASSERT_TRUE(find("Voltrim"));
-    pause(1.5);  // past the first tick
+    auto w = find("Voltrim");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(shows(*w, gauge_showing(3987, 0, 1, 315), "the first reading"));
     const plat::Point tap{p.width - 20, 16};  // in the program's coordinates: the primary monitor's
-    click(p.x + tap.x, p.y + tap.y);
-    auto menu = find("#32768");
+    auto menu = open_menu(p.x + tap.x, p.y + tap.y);
     ASSERT_TRUE(menu);
     EXPECT_TRUE(inside(geometry(*menu), p));
-    pause(0.3);
     for (const auto &item : menu_items_at(tap, p.width, p.height))
         if (item.text == u"Status...") click(p.x + centre_of(item).x, p.y + centre_of(item).y);
     auto box = find_named("Bttery Status");
@@ -122,16 +121,14 @@ TEST_P(OnTwoMonitors, AtTwiceTheScaleGaugeMenuAndBoxKeepToThePrimaryMonitor) {
     auto w = find("Voltrim");
     ASSERT_TRUE(w);
     EXPECT_EQ(geometry(*w), (Geometry{p.x + p.width - 2 * 50, p.y + 2 * 4, 92, 48}));
-    pause(1.5);  // past the first tick
+    ASSERT_TRUE(shows(*w, gauge_showing(3987, 0, 1, 315, 2), "the first reading"));
     // In the program's pixels: half the monitor's.
     const plat::Point tap{p.width / 2 - 10, 16};
-    click(p.x + 2 * tap.x, p.y + 2 * tap.y);
-    auto menu = find("#32768");
+    auto menu = open_menu(p.x + 2 * tap.x, p.y + 2 * tap.y);
     ASSERT_TRUE(menu);
     const Geometry m = geometry(*menu);
     EXPECT_TRUE(inside(m, p));
     EXPECT_EQ(m.x + m.width, p.x + 2 * tap.x);
-    pause(0.3);
     for (const auto &item : menu_items_at(tap, p.width / 2, p.height / 2))
         if (item.text == u"Status...") click(p.x + 2 * centre_of(item).x, p.y + 2 * centre_of(item).y);
     auto box = find_named("Bttery Status");
@@ -191,9 +188,8 @@ TEST_F(TwoMonitors, ScreenChangeWhileTheMenuIsOpen) {
     auto g = gauge();
     auto w = find("Voltrim");
     ASSERT_TRUE(w);
-    pause(1.5);
-    click(640 - 20, 16);
-    auto menu = find("#32768");
+    ASSERT_TRUE(shows(*w, gauge_showing(3850, 0, 1, 250), "the first reading"));
+    auto menu = open_menu(640 - 20, 16);
     ASSERT_TRUE(menu);
     set_monitors(kPrimaryRight);
     EXPECT_TRUE(eventually([&] { return geometry(*w) == Geometry{1280 - 50, 4, 46, 24}; }));

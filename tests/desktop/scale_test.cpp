@@ -65,22 +65,13 @@ protected:
 }  // namespace
 
 TEST_F(ScaledDesktop, GaugeIsTwiceTheSizeAndShowsTheVirtualDevicesPixelsAsBlocks) {
-    const std::string readings = trace(3987, 1, 9, 315);
-    auto g = gauge({"VOLTRIM_POWER_TRACE=" + readings, "VOLTRIM_SCALE=2"});
+    auto g = gauge({"VOLTRIM_POWER_TRACE=" + trace(3987, 1, 9, 315), "VOLTRIM_SCALE=2"});
     auto w = find("Voltrim");
     ASSERT_TRUE(w);
     EXPECT_EQ(geometry(*w), (Geometry{kWidth - 2 * 50, 2 * 4, 92, 48}));
-    pause(2.5);  // the first tick and its paint
+    EXPECT_TRUE(shows(*w, gauge_showing(3987, 1, 9, 315, kScale), "the virtual device's gauge as blocks"));
     const plat::Surface desktop = pixels(*w);
     save("desktop-gauge-scaled", desktop);
-
-    const auto screen = virtual_screen(readings, kProgramWidth, kProgramHeight);
-    ASSERT_TRUE(screen);
-    int differences = 0;
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 92; ++x)
-            differences += desktop.at(x, y) != screen->at(kProgramWidth - 50 + x / 2, 4 + y / 2);
-    EXPECT_EQ(differences, 0);
     EXPECT_EQ(desktop.at(2 * (2 + 39), 2 * (2 + 3)), 0x00FF00u);  // green: high and charging
 }
 
@@ -92,14 +83,13 @@ protected:
         ScaledDesktop::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         gauge_ = scaled_gauge("2");
-        ASSERT_TRUE(find("Voltrim"));
-        pause(1.5);  // past the first tick
+        auto w = find("Voltrim");
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(shows(*w, gauge_showing(3987, 0, 1, 315, kScale), "the first reading"));
         want_ = virtual_menu({click_.x / kScale, click_.y / kScale});
         ASSERT_FALSE(want_.menu.items.empty());
-        click(click_.x, click_.y);
-        menu_ = find("#32768");
+        menu_ = open_menu(click_.x, click_.y);
         ASSERT_TRUE(menu_);
-        pause(0.3);  // the menu takes the pointer once it is up
     }
 
     const plat::Point click_{kWidth - 20, 32};

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "process.h"
+#include "temp_dir.h"
 
 using namespace std::chrono_literals;
 
@@ -38,8 +39,8 @@ class CommandLine : public testing::TestWithParam<Case> {};
 
 TEST_P(CommandLine, AnswersBeforeTheProgramStarts) {
     const Case &c = GetParam();
-    const std::string dir = testing::TempDir() + "/entry-" + c.name;
-    std::filesystem::create_directories(dir);
+    const plat::test::TempDir scratch;
+    const std::string dir = scratch.path().string();
     for (const char *program : {VOLTRIM_GAUGE, VOLTRIM_INDICATOR}) {
         std::vector<std::string> argv{program};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
@@ -66,9 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 TEST(CommandLineHelp, SaysWhereThisRunReadsTheBattery) {
-    const std::string dir = testing::TempDir() + "/entry-root";
-    std::filesystem::create_directories(dir);
-    const auto o = voltrim_test::run({VOLTRIM_GAUGE, "--help"}, {"VOLTRIM_POWER_ROOT=/srv/fake-power"}, dir, 10s);
+    const plat::test::TempDir dir;
+    const auto o =
+        voltrim_test::run({VOLTRIM_GAUGE, "--help"}, {"VOLTRIM_POWER_ROOT=/srv/fake-power"}, dir.path().string(), 10s);
     EXPECT_EQ(o.code, 0);
     EXPECT_NE(o.out.find("read from /srv/fake-power (VOLTRIM_POWER_ROOT)"), std::string::npos) << o.out;
 }

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "gdi/surface.h"
+#include "core/surface.h"
 
 namespace test {
 

@@ -20,28 +20,28 @@ const std::map<Pixel, char> kKeys{{kGround, '.'}, {kInk, '#'}, {kBlack, 'k'}};
 // ---- mixes ---------------------------------------------------------------
 
 struct MixCase {
-    int rop2;
+    Rop2 rop2;
     const char *name;
     std::function<uint32_t(uint32_t, uint32_t)> definition;
 };
 
 const MixCase kMixes[] = {
-    {1, "R2_BLACK", [](uint32_t, uint32_t) { return 0u; }},
-    {2, "R2_NOTMERGEPEN", [](uint32_t p, uint32_t d) { return ~(p | d); }},
-    {3, "R2_MASKNOTPEN", [](uint32_t p, uint32_t d) { return ~p & d; }},
-    {4, "R2_NOTCOPYPEN", [](uint32_t p, uint32_t) { return ~p; }},
-    {5, "R2_MASKPENNOT", [](uint32_t p, uint32_t d) { return p & ~d; }},
-    {6, "R2_NOT", [](uint32_t, uint32_t d) { return ~d; }},
-    {7, "R2_XORPEN", [](uint32_t p, uint32_t d) { return p ^ d; }},
-    {8, "R2_NOTMASKPEN", [](uint32_t p, uint32_t d) { return ~(p & d); }},
-    {9, "R2_MASKPEN", [](uint32_t p, uint32_t d) { return p & d; }},
-    {10, "R2_NOTXORPEN", [](uint32_t p, uint32_t d) { return ~(p ^ d); }},
-    {11, "R2_NOP", [](uint32_t, uint32_t d) { return d; }},
-    {12, "R2_MERGENOTPEN", [](uint32_t p, uint32_t d) { return ~p | d; }},
-    {13, "R2_COPYPEN", [](uint32_t p, uint32_t) { return p; }},
-    {14, "R2_MERGEPENNOT", [](uint32_t p, uint32_t d) { return p | ~d; }},
-    {15, "R2_MERGEPEN", [](uint32_t p, uint32_t d) { return p | d; }},
-    {16, "R2_WHITE", [](uint32_t, uint32_t) { return ~0u; }},
+    {Rop2::Black, "R2_BLACK", [](uint32_t, uint32_t) { return 0u; }},
+    {Rop2::NotMergePen, "R2_NOTMERGEPEN", [](uint32_t p, uint32_t d) { return ~(p | d); }},
+    {Rop2::MaskNotPen, "R2_MASKNOTPEN", [](uint32_t p, uint32_t d) { return ~p & d; }},
+    {Rop2::NotCopyPen, "R2_NOTCOPYPEN", [](uint32_t p, uint32_t) { return ~p; }},
+    {Rop2::MaskPenNot, "R2_MASKPENNOT", [](uint32_t p, uint32_t d) { return p & ~d; }},
+    {Rop2::Not, "R2_NOT", [](uint32_t, uint32_t d) { return ~d; }},
+    {Rop2::XorPen, "R2_XORPEN", [](uint32_t p, uint32_t d) { return p ^ d; }},
+    {Rop2::NotMaskPen, "R2_NOTMASKPEN", [](uint32_t p, uint32_t d) { return ~(p & d); }},
+    {Rop2::MaskPen, "R2_MASKPEN", [](uint32_t p, uint32_t d) { return p & d; }},
+    {Rop2::NotXorPen, "R2_NOTXORPEN", [](uint32_t p, uint32_t d) { return ~(p ^ d); }},
+    {Rop2::Nop, "R2_NOP", [](uint32_t, uint32_t d) { return d; }},
+    {Rop2::MergeNotPen, "R2_MERGENOTPEN", [](uint32_t p, uint32_t d) { return ~p | d; }},
+    {Rop2::CopyPen, "R2_COPYPEN", [](uint32_t p, uint32_t) { return p; }},
+    {Rop2::MergePenNot, "R2_MERGEPENNOT", [](uint32_t p, uint32_t d) { return p | ~d; }},
+    {Rop2::MergePen, "R2_MERGEPEN", [](uint32_t p, uint32_t d) { return p | d; }},
+    {Rop2::White, "R2_WHITE", [](uint32_t, uint32_t) { return ~0u; }},
 };
 
 const std::pair<Pixel, Pixel> kPairs[] = {
@@ -63,18 +63,19 @@ TEST(Mix, EachOpNumberEncodesItsTruthTable) {
         for (int pen = 0; pen <= 1; ++pen)
             for (int dst = 0; dst <= 1; ++dst) {
                 const Pixel want = ((op - 1) >> (2 * pen + dst)) & 1 ? 0xFFFFFF : 0;
-                EXPECT_EQ(mix(op, pen ? 0xFFFFFF : 0, dst ? 0xFFFFFF : 0), want)
+                EXPECT_EQ(mix(static_cast<Rop2>(op), pen ? 0xFFFFFF : 0, dst ? 0xFFFFFF : 0), want)
                     << "op " << op << " pen " << pen << " dst " << dst;
             }
 }
 
 TEST(Mix, UnknownOpCopiesThePen) {
-    for (int op : {0, -1, 17, INT_MAX}) EXPECT_EQ(mix(op, 0x123456, 0xABCDEF), 0x123456u) << "op " << op;
+    for (int op : {0, -1, 17, INT_MAX})
+        EXPECT_EQ(mix(static_cast<Rop2>(op), 0x123456, 0xABCDEF), 0x123456u) << "op " << op;
 }
 
 TEST(Mix, BitsAboveTheColourAreDropped) {
-    EXPECT_EQ(mix(13, 0xFF123456, 0), 0x123456u);
-    EXPECT_EQ(mix(6, 0, 0xFF000000), 0xFFFFFFu);
+    EXPECT_EQ(mix(Rop2::CopyPen, 0xFF123456, 0), 0x123456u);
+    EXPECT_EQ(mix(Rop2::Not, 0, 0xFF000000), 0xFFFFFFu);
 }
 
 TEST(NearestMono, SplitsByBrightness) {
@@ -125,7 +126,7 @@ TEST(FillRect, CoversTheHalfOpenAreaInsideClipAndSurface) {
     };
     for (const AreaCase &c : cases) {
         Surface s(6, 4, false, kGround);
-        fill_rect(s, c.area, c.clip, kInk, 13);
+        fill_rect(s, c.area, c.clip, kInk, Rop2::CopyPen);
         EXPECT_EQ(picture(s, kKeys), c.want) << c.what;
     }
 }
@@ -134,7 +135,7 @@ TEST(FillRect, MasksIntoTheGround) {
     // The gauge's fill: white takes the brush colour, black strokes stay.
     Surface s(3, 1, false, kWhite);
     s.at(1, 0) = kBlack;
-    fill_rect(s, s.bounds(), s.bounds(), 0x66CCFF, 9);
+    fill_rect(s, s.bounds(), s.bounds(), 0x66CCFF, Rop2::MaskPen);
     EXPECT_EQ(s.at(0, 0), 0x66CCFFu);
     EXPECT_EQ(s.at(1, 0), kBlack);
     EXPECT_EQ(s.at(2, 0), 0x66CCFFu);
@@ -143,22 +144,21 @@ TEST(FillRect, MasksIntoTheGround) {
 TEST(FillRect, KeepsAMonochromeSurfaceBlackAndWhite) {
     struct Case {
         Pixel colour;
-        int rop2;
+        Rop2 rop2;
         Pixel on_white, on_black;
     };
     const Case cases[] = {
-        {0x66CCFF, 13, kWhite, kWhite},  // light: white
-        {0xFF0000, 13, kBlack, kBlack},  // dark: black
-        {0xFF0000, 9, kBlack, kBlack},
-        {0x66CCFF, 7, kBlack, kWhite},  // xor with white inverts
-        {0x123456, 6, kBlack, kWhite},
+        {0x66CCFF, Rop2::CopyPen, kWhite, kWhite},                                            // light: white
+        {0xFF0000, Rop2::CopyPen, kBlack, kBlack},                                            // dark: black
+        {0xFF0000, Rop2::MaskPen, kBlack, kBlack}, {0x66CCFF, Rop2::XorPen, kBlack, kWhite},  // xor with white inverts
+        {0x123456, Rop2::Not, kBlack, kWhite},
     };
     for (const Case &c : cases) {
         Surface s(2, 1, true, kWhite);
         s.at(1, 0) = kBlack;
         fill_rect(s, s.bounds(), s.bounds(), c.colour, c.rop2);
-        EXPECT_EQ(s.at(0, 0), c.on_white) << std::hex << c.colour << " op " << std::dec << c.rop2;
-        EXPECT_EQ(s.at(1, 0), c.on_black) << std::hex << c.colour << " op " << std::dec << c.rop2;
+        EXPECT_EQ(s.at(0, 0), c.on_white) << std::hex << c.colour << " op " << std::dec << static_cast<int>(c.rop2);
+        EXPECT_EQ(s.at(1, 0), c.on_black) << std::hex << c.colour << " op " << std::dec << static_cast<int>(c.rop2);
     }
 }
 
@@ -209,7 +209,7 @@ TEST(FrameRect, MixesEachOutlinePixelOnce) {
     };
     for (const AreaCase &c : cases) {
         Surface s(6, 4, false, kGround);
-        frame_rect(s, c.area, c.clip, kInk ^ kGround, 7);
+        frame_rect(s, c.area, c.clip, kInk ^ kGround, Rop2::XorPen);
         EXPECT_EQ(picture(s, kKeys), c.want) << c.what;
     }
 }
@@ -313,7 +313,7 @@ TEST(Blit, EmptySurfacesAreHarmless) {
     Surface dst(2, 2, false, kGround);
     blit(dst, {0, 0}, kAll, empty, {0, 0, 2, 2}, kBlack, kWhite);
     blit(empty, {0, 0}, kAll, dst, dst.bounds(), kBlack, kWhite);
-    fill_rect(empty, kAll, kAll, kInk, 13);
+    fill_rect(empty, kAll, kAll, kInk, Rop2::CopyPen);
     EXPECT_EQ(dst.pixels(), std::vector<Pixel>(4, kGround));
 }
 

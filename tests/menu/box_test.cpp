@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "menu/menu_private.h"
+#include "menu_private.h"
 #include "popup_probe.h"
 
 using namespace popup_probe;

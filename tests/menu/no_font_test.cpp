@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "menu/menu_private.h"
+#include "menu_private.h"
 #include "popup_probe.h"
 #include "scoped_env.h"
 

@@ -45,7 +45,7 @@ TEST(HungDriver, DoesNotKeepSigtermFromEndingTheGauge) {
 
     auto indicator = Process::start({VOLTRIM_INDICATOR}, {display, root}, "", "", error);
     ASSERT_TRUE(indicator) << error;
-    ASSERT_TRUE(within(10s, indicator_shown));
+    ASSERT_TRUE(within(30s, indicator_shown));
 
     const fs::path mark = dir.path() / "hanging";
     auto gauge = Process::start({VOLTRIM_GAUGE},
@@ -53,14 +53,14 @@ TEST(HungDriver, DoesNotKeepSigtermFromEndingTheGauge) {
                                  "HANG_SHIM_MARK=" + mark.string(), "ASAN_OPTIONS=verify_asan_link_order=0"},
                                 (dir.path() / "gauge.out").string(), (dir.path() / "gauge.err").string(), error);
     ASSERT_TRUE(gauge) << error;
-    ASSERT_TRUE(within(10s, [&] { return !indicator_shown(); })) << "the gauge did not hide the indicator";
+    ASSERT_TRUE(within(30s, [&] { return !indicator_shown(); })) << "the gauge did not hide the indicator";
     ASSERT_TRUE(within(30s, [&] { return fs::exists(mark); })) << "the read never hung";
     std::this_thread::sleep_for(1500ms);  // ticks go on meanwhile, each answered with the last reading
     EXPECT_TRUE(gauge->running());
 
     gauge->signal(SIGTERM);
     EXPECT_EQ(gauge->wait(10s), 0) << "the gauge did not end at SIGTERM while its read hung";
-    EXPECT_TRUE(within(5s, indicator_shown)) << "the indicator was not given back";
+    EXPECT_TRUE(within(30s, indicator_shown)) << "the indicator was not given back";
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // Which battery the sysfs source follows and how many cells it takes it to
 // have, on supplies made in memory.
-#include "power/sysfs_battery.h"
+#include "sysfs_battery.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "power/sysfs_cells.h"
+#include "sysfs_cells.h"
 
 namespace plat {
 namespace {

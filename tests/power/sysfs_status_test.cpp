@@ -1,6 +1,6 @@
 // The rules from supplies to record, on supplies made in memory: the
 // boundaries that fixture trees would need a folder each for.
-#include "power/sysfs_status.h"
+#include "sysfs_status.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "power/status_record.h"
-#include "power/sysfs_battery.h"
 #include "record_fields.h"
+#include "sysfs_battery.h"
 
 namespace plat {
 namespace {

@@ -1,6 +1,6 @@
 // The power-supply tree read as it stands: fixture trees, trees that change
 // while they are read, and the faults a tree can throw at the reader.
-#include "power/sysfs_tree.h"
+#include "sysfs_tree.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

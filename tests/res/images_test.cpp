@@ -226,7 +226,7 @@ TEST(Pictures, WriteEightTimesEnlargements) {
             blit(screen, {24, 5}, all, num, {7 * g.units, 0, 7 * g.units + 7, 11}, kBlack, kWhite);
             blit(screen, {32, 5}, all, num, {70, 0, 77, 11}, kBlack, kWhite);
         }
-        fill_rect(screen, {40 - g.bar, 3, 40, 17}, all, g.fill, 9);
+        fill_rect(screen, {40 - g.bar, 3, 40, 17}, all, g.fill, Rop2::MaskPen);
         EXPECT_TRUE(write_png(dir + "/" + g.name + "-8x.png", screen, all, 8, error)) << error;
     }
 }

@@ -11,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include "gdi/objects.h"
 #include "harness/session.h"
 #include "menu/menu_state.h"
 #include "power/power_source.h"
 #include "power/status_record.h"
 #include "res/resources.h"
+#include "user/window_table.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // AddressSanitizer owns the heap: it tells what is in use.

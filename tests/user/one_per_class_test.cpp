@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/headless/device.h"
-#include "driver/headless/headless_driver.h"
+#include "headless/device.h"
+#include "headless/headless_driver.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/geometry.h"
-#include "gdi/surface.h"
+#include "core/surface.h"
 
 namespace voltrim_wine {
 

@@ -2,7 +2,7 @@
 // or lie at different heights.
 #include <gtest/gtest.h>
 
-#include "driver/x11/monitors.h"
+#include "monitors.h"
 
 namespace plat::x11 {
 namespace {

@@ -3,11 +3,14 @@
 // idle) and is still on top at the end.
 #include <time.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "x11_fixture.h"
 
 #include "alloc_counter.h"
-#include "driver/x11/x11_driver_impl.h"
 #include "process.h"
+#include "x11_driver_impl.h"
 
 namespace voltrim_test {
 namespace {
@@ -15,7 +18,8 @@ namespace {
 struct Cost {
     long allocations = 0;
     unsigned long requests = 0;
-    long cpu_ns = 0;
+    int wakeups = 0;  // waits that returned with an event before the next tick
+    long cpu_ns = 0;  // the median tick's: a loaded machine slows some ticks, not the drag
 };
 
 long thread_cpu_ns() {
@@ -32,18 +36,21 @@ protected:
     // again, and between ticks it waits for whatever comes.
     Cost ticks(NativeId gauge, int seconds) {
         Cost cost;
+        std::vector<long> tick_ns;
+        tick_ns.reserve(static_cast<size_t>(seconds));  // before the count: the figures are not the gauge's
         const long allocations = plat::test::allocations();
         const unsigned long requests = x11().requests_sent();
-        const long cpu = thread_cpu_ns();
         Millis next = driver_->now();
         Event e;
         for (int tick = 0; tick < seconds; ++tick) {
+            const long cpu = thread_cpu_ns();
             next += 1000;
             driver_->restack_window(gauge, plat::ZPlace::TopMost);
-            while (driver_->wait_event(next, e)) {
-            }
+            while (driver_->wait_event(next, e)) ++cost.wakeups;
+            tick_ns.push_back(thread_cpu_ns() - cpu);
         }
-        cost.cpu_ns = thread_cpu_ns() - cpu;
+        std::nth_element(tick_ns.begin(), tick_ns.begin() + tick_ns.size() / 2, tick_ns.end());
+        cost.cpu_ns = tick_ns[tick_ns.size() / 2];
         cost.requests = x11().requests_sent() - requests;
         cost.allocations = plat::test::allocations() - allocations;
         return cost;
@@ -67,6 +74,7 @@ TEST_F(MovingWindow, DraggedAt60HzAroundTheGaugeCostsTheGaugeNothing) {
     EXPECT_EQ(moving.allocations, 0);
     EXPECT_LE(moving.requests, 10u) << "at most one raise a tick and no round trip";
     EXPECT_EQ(idle.requests, 0u) << "a gauge on top and seen whole is raised for nothing";
+    EXPECT_LE(moving.wakeups, idle.wakeups) << "the drag woke the gauge";
     EXPECT_LE(moving.cpu_ns, 2 * idle.cpu_ns) << "idle " << idle.cpu_ns << " ns, moving " << moving.cpu_ns << " ns";
     settle();
     EXPECT_TRUE(above(static_cast<Window>(gauge), other));

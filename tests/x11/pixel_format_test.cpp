@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "driver/x11/pixel_format.h"
+#include "pixel_format.h"
 
 namespace plat::x11 {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "driver/x11/text_encoding.h"
+#include "text_encoding.h"
 
 namespace plat::x11 {
 namespace {

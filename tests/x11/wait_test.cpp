@@ -3,12 +3,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <string>
+
 #include "x11_fixture.h"
 
 namespace voltrim_test {
 namespace {
 
 class WaitTest : public X11Test {};
+
+// The process's main thread is blocked in a call, as /proc/PID/stat says.
+bool asleep(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t name_end = line.rfind(')');
+    return name_end != std::string::npos && name_end + 2 < line.size() && line[name_end + 2] == 'S';
+}
 
 TEST_F(WaitTest, ReturnsFalseOnTheDeadlineWithoutEvents) {
     Event e;
@@ -57,7 +69,9 @@ TEST_F(WaitTest, ASignalWakesAWaitInProgress) {
     pid_t parent = getpid();
     pid_t child = fork();
     if (child == 0) {
-        usleep(150 * 1000);
+        // Once the parent sleeps it is in the wait: the signal must end it,
+        // not find a wait that had not begun.
+        while (!asleep(parent)) usleep(1000);
         kill(parent, SIGTERM);
         _exit(0);
     }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/x11/x11_driver.h"
-#include "driver/x11/xlib.h"
+#include "x11/x11_driver.h"
+#include "x11/xlib.h"
 #include "xvfb.h"
 
 namespace voltrim_test {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/headless/device.h"
-#include "gdi/surface.h"
+#include "core/surface.h"
+#include "headless/device.h"
 #include "scenario.h"
 
 namespace sim {

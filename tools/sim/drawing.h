@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/geometry.h"
-#include "gdi/surface.h"
+#include "core/surface.h"
 #include "text/font.h"
 
 namespace sim {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "gdi/surface.h"
+#include "core/surface.h"
 #include "res/resources.h"
 
 namespace sim {

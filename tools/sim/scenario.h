@@ -11,7 +11,7 @@
 
 #include "core/geometry.h"
 #include "driver/driver.h"
-#include "driver/headless/device.h"
+#include "headless/device.h"
 
 namespace sim {
 

@@ -4,6 +4,7 @@
 
 #include "crt/wstr.h"
 #include "menu/menu_state.h"
+#include "user/window_table.h"
 
 namespace sim {
 
@@ -30,7 +31,7 @@ void Watcher::say(std::string_view event, const std::string &human, const JsonFi
 bool Watcher::is_gauge(HWND window, plat::Context &context) {
     if (gauge_ && window == gauge_) return true;
     const plat::Window *w = context.windows().find(window);
-    if (!w || w->foreign || !w->cls || w->cls->name != kGaugeClass) return false;
+    if (!w || !w->cls || w->cls->name != kGaugeClass) return false;
     gauge_ = window;
     return true;
 }
@@ -38,7 +39,7 @@ bool Watcher::is_gauge(HWND window, plat::Context &context) {
 void Watcher::sync_gauge(plat::Context &context) {
     if (!gauge_) {
         context.windows().each([&](plat::Window &w) {
-            if (!gauge_ && !w.foreign && w.cls && w.cls->name == kGaugeClass) gauge_ = w.handle;
+            if (!gauge_ && w.cls && w.cls->name == kGaugeClass) gauge_ = w.handle;
         });
         if (!gauge_) return;
     }

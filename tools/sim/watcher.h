@@ -11,9 +11,9 @@
 
 #include "core/context.h"
 #include "core/observer.h"
-#include "driver/headless/device.h"
 #include "event_log.h"
 #include "gauge_view.h"
+#include "headless/device.h"
 
 namespace sim {
 

@@ -1,10 +1,10 @@
-#include "driver/headless/device.h"
+#include "headless/device.h"
 
 #include <algorithm>
 
 #include "crt/wstr.h"
-#include "driver/headless/headless_driver.h"
 #include "gdi/raster.h"
+#include "headless/headless_driver.h"
 
 namespace plat::headless {
 

@@ -1,9 +1,9 @@
-#include "driver/headless/free_run.h"
+#include "headless/free_run.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "driver/headless/device.h"
+#include "headless/device.h"
 
 namespace plat::headless {
 

@@ -1,6 +1,6 @@
-#include "driver/headless/headless_driver.h"
+#include "headless/headless_driver.h"
 
-#include "driver/headless/device.h"
+#include "headless/device.h"
 
 namespace plat::headless {
 

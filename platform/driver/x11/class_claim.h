@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "xlib.h"
+#include "x11/xlib.h"
 
 namespace plat::x11 {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "pixel_format.h"
-#include "xlib.h"
+#include "x11/xlib.h"
 
 namespace plat::x11 {
 

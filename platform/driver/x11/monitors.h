@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/geometry.h"
-#include "xlib.h"
+#include "x11/xlib.h"
 
 namespace plat::x11 {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "gdi/surface.h"
+#include "core/surface.h"
 
 namespace plat::x11 {
 

@@ -1,4 +1,4 @@
-#include "x11_driver.h"
+#include "x11/x11_driver.h"
 
 #include <algorithm>
 #include <bit>
