@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "temp_folder.h"
+#include "temp_dir.h"
 
 namespace {
 
-using files_test::TempFolder;
+using TempFolder = plat::test::TempDir;
 namespace fs = std::filesystem;
 
 TEST(SafeWrite, ReplacesAFileWholeAndLeavesNothingBeside) {

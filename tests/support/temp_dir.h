@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -20,12 +21,15 @@ public:
     }
     ~TempDir() {
         std::error_code ec;
+        // A test may have taken its own rights away to see a write fail.
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
         std::filesystem::remove_all(path_, ec);
     }
     TempDir(const TempDir &) = delete;
     TempDir &operator=(const TempDir &) = delete;
 
     const std::filesystem::path &path() const { return path_; }
+    std::string operator/(const std::string &name) const { return (path_ / name).string(); }
 
     // Writes in place (same inode when the file exists), as sysfs changes.
     std::string write(const std::string &relative, const std::string &text) const {
@@ -33,6 +37,20 @@ public:
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
         return p.string();
+    }
+
+    static std::string read(const std::string &path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // Everything in it, by name.
+    size_t entries() const {
+        size_t n = 0;
+        for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(path_)) ++n;
+        return n;
     }
 
 private:
