@@ -1,7 +1,6 @@
 #include "power/timeline.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "power/status_record.h"
@@ -37,7 +36,9 @@ uint32_t PowerTimeline::voltage_at(const Entry &e, Millis now) {
                         static_cast<double>(static_cast<uint64_t>(e.ramp_end) - static_cast<uint64_t>(e.at));
     const double start = e.reading.voltage_mv;
     const double end = e.end_mv;
-    return static_cast<uint32_t>(std::llround(start + (end - start) * done));
+    // Both ends are positive, so adding a half rounds as llround would,
+    // without pulling in libm for the one call.
+    return static_cast<uint32_t>(start + (end - start) * done + 0.5);
 }
 
 bool PowerTimeline::read(SYSTEM_POWER_STATUS_EX2 &out, Millis now) {

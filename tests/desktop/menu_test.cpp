@@ -85,6 +85,20 @@ TEST_F(DesktopMenu, SteadyTicksUncoverNothingWhileTheStatusBoxIsOpen) {
     key("Return");
 }
 
+// The gauge raises itself every tick; under the open menu that must uncover
+// neither, and the menu must still get the whole of a click on an item.
+TEST_F(DesktopMenu, SteadyTicksUncoverNothingWhileTheMenuIsOpen) {
+    click(tap_.x, tap_.y);
+    auto menu = find("#32768");
+    ASSERT_TRUE(menu);
+    pause(1.2);
+    EXPECT_EQ(exposes_over_ticks({*window_, *menu}, 5.5), 0);
+    EXPECT_TRUE(on_top(*menu));
+    tap_item(u"Status...");
+    EXPECT_TRUE(find_named("Bttery Status"));
+    key("Return");
+}
+
 TEST_F(DesktopMenu, TextLibrariesAreLoadedOnlyWhileAMenuOrBoxIsOpen) {
     using Names = std::vector<std::string>;
     EXPECT_EQ(text_libraries_of(gauge_->pid()), Names{});

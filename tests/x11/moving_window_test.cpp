@@ -72,8 +72,8 @@ TEST_F(MovingWindow, DraggedAt60HzAroundTheGaugeCostsTheGaugeNothing) {
     ASSERT_EQ(mover->wait(std::chrono::seconds(30)), 0) << "the window was not dragged";
 
     EXPECT_EQ(moving.allocations, 0);
-    EXPECT_EQ(moving.requests, 10u) << "one raise a tick and no round trip";
-    EXPECT_EQ(idle.requests, 10u);
+    EXPECT_LE(moving.requests, 10u) << "at most one raise a tick and no round trip";
+    EXPECT_EQ(idle.requests, 0u) << "a gauge on top and seen whole is raised for nothing";
     EXPECT_LE(moving.wakeups, idle.wakeups) << "the drag woke the gauge";
     EXPECT_LE(moving.cpu_ns, 2 * idle.cpu_ns) << "idle " << idle.cpu_ns << " ns, moving " << moving.cpu_ns << " ns";
     settle();

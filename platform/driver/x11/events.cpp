@@ -66,6 +66,15 @@ bool X11Driver::wait_event(Millis deadline, Event &out) {
         Millis left = deadline - now();
         if (left <= 0) return false;
         connection_->flush();
+        // xcb reads whatever has come while it writes, into a queue of its
+        // own that neither Xlib's queue nor poll() shows: an event that came
+        // during a paint (the release of a click on the menu) would wait for
+        // the next one. Only requests sent since the last look can have let
+        // that happen, so a tick that sends none asks the kernel nothing.
+        if (const unsigned long sent = NextRequest(d); sent != looked_after_) {
+            looked_after_ = sent;
+            if (XEventsQueued(d, QueuedAfterReading) > 0) continue;
+        }
         std::array<pollfd, 2> fds{{{connection_->fd(), POLLIN, 0}, {signals_->fd(), POLLIN, 0}}};
         int timeout = deadline == kForever ? -1 : static_cast<int>(std::min<Millis>(left, INT_MAX));
         if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) {
@@ -149,7 +158,12 @@ void X11Driver::translate(const XEvent &event) {
         }
         // The server says when someone covers a band window of ours, so
         // other windows' moves, raises and maps cost nothing until one does.
-        if (event.type == VisibilityNotify && event.xvisibility.state != VisibilityUnobscured && ours(w)) obscured_ = w;
+        if (event.type == VisibilityNotify) {
+            NativeWindow *mine = find(w);
+            if (!mine) return;
+            mine->unobscured = event.xvisibility.state == VisibilityUnobscured;
+            if (!mine->unobscured) obscured_ = w;
+        }
         return;
     }
     pending_.push_back(out);

@@ -39,7 +39,19 @@ void X11Driver::restack_window(NativeId id, ZPlace place) {
     }
 }
 
+// Where a band window already is, wholly seen: the gauge's raise every
+// second then sends nothing, and a tick asks the kernel only for its wait.
+bool X11Driver::in_place(const NativeWindow &w) const {
+    auto self = std::find(band_.begin(), band_.end(), w.xid);
+    if (self == band_.end() || !w.unobscured) return false;
+    return std::all_of(self + 1, band_.end(), [&](Window x) {
+        const NativeWindow &other = windows_.at(x);
+        return !other.visible || (other.popup && !w.popup);
+    });
+}
+
 void X11Driver::set_topmost(NativeWindow &w, bool topmost) {
+    if (topmost && w.topmost && in_place(w)) return;
     Display *d = display();
     const Atoms &atoms = connection_->atoms();
     std::erase(band_, w.xid);
@@ -56,9 +68,23 @@ void X11Driver::set_topmost(NativeWindow &w, bool topmost) {
         XChangeProperty(d, w.xid, atoms.net_wm_state, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char *>(&above), 1);
     }
-    band_.push_back(w.xid);
-    XRaiseWindow(d, w.xid);
+    // The layer's popups stay above the rest of the band, as on the device:
+    // a gauge that raises itself every second then uncovers nothing.
+    auto popup = w.popup ? band_.end() : std::find_if(band_.begin(), band_.end(), [&](Window x) {
+        const NativeWindow &other = windows_.at(x);
+        return other.popup && other.visible;
+    });
     cover_streak_ = 0;
+    if (popup == band_.end()) {
+        band_.push_back(w.xid);
+        XRaiseWindow(d, w.xid);
+        return;
+    }
+    XWindowChanges changes{};
+    changes.sibling = *popup;
+    changes.stack_mode = Below;
+    band_.insert(popup, w.xid);
+    XConfigureWindow(d, w.xid, CWSibling | CWStackMode, &changes);
 }
 
 void X11Driver::place_below_band(NativeWindow &w) {

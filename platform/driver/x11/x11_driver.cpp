@@ -106,6 +106,7 @@ NativeId X11Driver::create_window(const NativeWindowDesc &desc) {
     w.xid = xid;
     w.rect = r;
     w.takes_focus = desc.takes_focus;
+    w.popup = desc.popup;
     w.class_name = desc.class_name;
     w.device_pixels = desc.device_pixels;
     // A new window starts on top of everything; an ordinary one belongs
@@ -133,6 +134,7 @@ void X11Driver::show_window(NativeId id, bool visible) {
     NativeWindow *w = find(id);
     if (!w || w->visible == visible) return;
     w->visible = visible;
+    w->unobscured = false;
     if (!visible) {
         leave_keyboard(w->xid);
         XUnmapWindow(display(), w->xid);

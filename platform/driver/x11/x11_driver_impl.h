@@ -22,6 +22,8 @@ struct NativeWindow {
     bool visible = false;
     bool topmost = false;
     bool takes_focus = false;
+    bool popup = false;       // the layer's menus and boxes: above the rest of the band
+    bool unobscured = false;  // as the server last said (VisibilityNotify)
     std::u16string class_name;
     bool device_pixels = false;  // presented as they come, not enlarged
     // Described once for the surface size last presented; `data` is set
@@ -74,6 +76,7 @@ private:
     void keep_band_on_top(const NativeWindow &w);
     // Another of our band windows, above `w` in the band, overlaps it.
     bool covered_by_band(const NativeWindow &w) const;
+    bool in_place(const NativeWindow &w) const;
 
     // focus.cpp
     void take_keyboard(NativeWindow &w);
@@ -110,6 +113,7 @@ private:
     // What the last poll() found readable and has not been read yet.
     bool display_readable_ = false;
     bool signal_readable_ = false;
+    unsigned long looked_after_ = 0;  // the request serial after which xcb's queue was last drained
     // A band window that X reported covered in the events just read.
     Window obscured_ = 0;
     static constexpr int kMaxCoverStreak = 4;
