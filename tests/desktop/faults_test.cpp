@@ -76,16 +76,11 @@ TEST_F(DesktopFaults, ManyTapsInQuickSuccession) {
 TEST_F(DesktopFaults, TapsWhileABoxIsOpen) {
     ASSERT_TRUE(open_status_box());
     // Each tap on the gauge opens its menu over the box; the tap outside,
-    // once the menu holds the pointer, closes the menu and not the box. On
-    // X one tap in a few on the gauge is lost while the box is open (never
-    // on the virtual device); the next opens the menu.
+    // once the menu holds the pointer, closes the menu and not the box.
     for (int i = 0; i < 5; ++i) {
-        std::optional<Window> menu;
-        for (int taps = 0; taps < 3 && !menu; ++taps) {
-            click(tap_.x, tap_.y);
-            menu = find("#32768", 5);
-        }
-        ASSERT_TRUE(menu) << "three taps on the gauge opened no menu over the box, round " << i;
+        click(tap_.x, tap_.y);
+        const std::optional<Window> menu = find("#32768", 5);
+        ASSERT_TRUE(menu) << "one tap on the gauge opened no menu over the box, round " << i;
         ASSERT_TRUE(wait_until([&] { return pointer_grabbed(); }, "the menu taking the pointer"));
         click(100, 300);
         ASSERT_TRUE(wait_until([&] { return !mapped(*menu) && !pointer_grabbed(); }, "the menu going"));
@@ -93,13 +88,9 @@ TEST_F(DesktopFaults, TapsWhileABoxIsOpen) {
     ASSERT_TRUE(gauge_->running());
     EXPECT_TRUE(find_named("Bttery Status", 0));  // taps elsewhere do not close a box
     const plat::Point ok = status_ok_at(tap_, items_, kWidth, kHeight);
-    // The same loss may take the first tap on the box's OK; the next closes it.
-    bool closed = false;
-    for (int taps = 0; taps < 3 && !closed; ++taps) {
-        click(ok.x, ok.y);
-        closed = eventually([&] { return !find_named("Bttery Status", 0); }, 5);
-    }
-    EXPECT_TRUE(closed) << "three taps on the box's OK did not close it";
+    click(ok.x, ok.y);
+    EXPECT_TRUE(eventually([&] { return !find_named("Bttery Status", 0); }, 5))
+        << "one tap on the box's OK did not close it";
     close_popups();
     still_answers_and_ends_cleanly();
 }
