@@ -155,7 +155,7 @@ ssize_t SysfsTree::read_file(Slot &s, File &f, const char *file) {
         const ssize_t n = io_.read(f.fd, text_.get(), kTextSize);
         if (n >= 0) return n;
         if (errno == EINTR) continue;
-        failed_ = true;
+        stale_ = true;
         if (dead(errno)) f.close();
         return -1;
     }
@@ -201,7 +201,8 @@ bool SysfsTree::read(SYSTEM_POWER_STATUS_EX2 &out, Millis now) {
         struct statfs fs {};
         on_sysfs_ = ::fstatfs(dir_, &fs) == 0 && fs.f_type == SYSFS_MAGIC;
     }
-    if (!listed_ || failed_ || now < listed_at_ || now - listed_at_ >= kRelistEvery) {
+    const bool listing = !listed_ || stale_ || now < listed_at_ || now - listed_at_ >= kRelistEvery;
+    if (listing) {
         if (!list()) {
             close_all();
             return false;
@@ -209,7 +210,7 @@ bool SysfsTree::read(SYSTEM_POWER_STATUS_EX2 &out, Millis now) {
         if (!on_sysfs_) forget_replaced_files();
         listed_ = true;
         listed_at_ = now;
-        failed_ = false;
+        stale_ = false;
     }
     named_.clear();
     for (auto &s : slots_) {
@@ -217,6 +218,9 @@ bool SysfsTree::read(SYSTEM_POWER_STATUS_EX2 &out, Millis now) {
         named_.push_back({s->name, &s->values, s->identity});
     }
     const NamedSupply *battery = battery_.choose(named_);
+    const std::optional<ChargeStatus> charge = battery ? battery->values->status : std::nullopt;
+    if (charge != charge_ && !listing) stale_ = true;
+    charge_ = charge;
     const std::optional<int64_t> pack = battery ? pack_voltage(*battery->values) : std::nullopt;
     const int cells = pack ? battery_.cells(*battery, *pack) : 1;
     const std::optional<SYSTEM_POWER_STATUS_EX2> status = status_of(named_, battery, cells);

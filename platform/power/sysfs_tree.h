@@ -6,8 +6,10 @@
 // A steady read allocates nothing and costs one pread per supply: every
 // supply's `uevent` stays open and is re-read in place (a read at offset 0
 // gives fresh values, all of a supply's in one file). The class folder is
-// listed at the first read, after a read that failed, and once the layer's
-// clock has moved on kRelistEvery, which notices supplies that come and go:
+// listed at the first read, after a read that failed, after the battery
+// began or stopped charging (a USB charger brings a supply folder of its
+// own), and once the layer's clock has moved on kRelistEvery, which notices
+// supplies that come and go:
 // one that comes back under the same name is a new folder (a new inode) and
 // is opened afresh. On a tree that is not sysfs (a test's, a copy) each
 // listing also compares the inodes of the open files with those their paths
@@ -37,7 +39,7 @@ namespace plat {
 
 class SysfsTree {
 public:
-    static constexpr Millis kRelistEvery = 3000;
+    static constexpr Millis kRelistEvery = 10'000;
 
     // `cells` as for FollowedBattery.
     explicit SysfsTree(std::string root, int cells = 0, const SysfsIo &io = real_sysfs_io());
@@ -69,7 +71,8 @@ private:
     int dir_ = -1;
     bool on_sysfs_ = false;
     bool listed_ = false;
-    bool failed_ = false;  // a read failed since the last listing
+    bool stale_ = false;  // a read failed, or the battery's charging changed, since the last listing
+    std::optional<ChargeStatus> charge_;  // the followed battery's, at the last read
     Millis listed_at_ = 0;
     uint64_t identities_ = 0;
     std::vector<std::unique_ptr<Slot>> slots_;

@@ -252,6 +252,20 @@ TEST_F(SysfsLive, ListsTheFolderOnlyNowAndThenOrAfterAFailedRead) {
     EXPECT_EQ(io.lists(), first);
 }
 
+TEST_F(SysfsLive, FindsAChargerWithAFolderOfItsOwnOnceTheBatteryCharges) {
+    copy("laptop");
+    EXPECT_EQ(read().ac, 0);
+    const Millis listed = now_;
+    // A USB-C charger: the mains supply stays offline, a new one comes online.
+    dir_.write("power_supply/ucsi-source-psy-USBC000:001/uevent",
+               "POWER_SUPPLY_NAME=ucsi-source-psy-USBC000:001\nPOWER_SUPPLY_TYPE=USB\nPOWER_SUPPLY_ONLINE=1\n");
+    EXPECT_EQ(read(listed + 1000).ac, 0) << "the folder was listed with no reason to";
+    dir_.write("power_supply/BAT0/uevent",
+               battery_uevent("BAT0", "POWER_SUPPLY_STATUS=Charging\nPOWER_SUPPLY_VOLTAGE_NOW=11850000\n"));
+    EXPECT_EQ(read(listed + 2000).ac, 0);  // the change of status is seen here
+    EXPECT_EQ(read(listed + 3000).ac, 1);  // and the charger at the next read, not a listing's interval later
+}
+
 TEST_F(SysfsLive, ReadsWithoutAllocating) {
     copy("several");
     fs::copy(fixture("broken/BAT0"), root() / "BAT9", fs::copy_options::recursive);  // the fallback path too
