@@ -50,6 +50,47 @@ void Desktop::TearDown() {
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
 }
 
+namespace {
+
+// A desktop's own program, its output kept beside the test's files.
+std::unique_ptr<Process> start_helper(const std::string &program, const std::string &display, const std::string &dir) {
+    std::string error;
+    auto p = Process::start({program}, {"DISPLAY=" + display}, dir + "/" + program + ".out",
+                            dir + "/" + program + ".err", error);
+    EXPECT_TRUE(p) << error;
+    return p;
+}
+
+}  // namespace
+
+void Desktop::start_window_manager() {
+    if (!voltrim_test::on_path("openbox")) GTEST_SKIP() << "openbox is not installed";
+    window_manager_ = start_helper("openbox", display_name_, dir_);
+    ASSERT_TRUE(window_manager_);
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    ASSERT_TRUE(wait_until(
+        [&] {
+            Atom type;
+            int format;
+            unsigned long count, after;
+            unsigned char *data = nullptr;
+            XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW, &type, &format,
+                               &count, &after, &data);
+            if (data) XFree(data);
+            return count == 1;
+        },
+        "openbox taking the screen"));
+}
+
+void Desktop::start_compositor() {
+    if (!voltrim_test::on_path("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
+    compositor_ = start_helper("xcompmgr", display_name_, dir_);
+    ASSERT_TRUE(compositor_);
+    const Atom manager = XInternAtom(display_, "_NET_WM_CM_S0", False);
+    ASSERT_TRUE(wait_until([&] { return XGetSelectionOwner(display_, manager) != plat::x11::kNone; },
+                           "xcompmgr taking the screen"));
+}
+
 std::unique_ptr<Process> Desktop::launch(const std::string &path, std::vector<std::string> env) {
     env.push_back("DISPLAY=" + display_name_);
     env.push_back("VOLTRIM_DRIVER=x11");

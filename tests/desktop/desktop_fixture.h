@@ -44,6 +44,12 @@ protected:
     // Looks at and acts on that display from now on (SetUp attaches its Xvfb).
     void attach(const std::string &display);
 
+    // Openbox on this display, then xcompmgr compositing over it: each
+    // waits until it has taken the screen, and skips the test when it is not
+    // installed.
+    void start_window_manager();
+    void start_compositor();
+
     // Starts a program on this display; `env` adds NAME=VALUE settings.
     std::unique_ptr<voltrim_test::Process> launch(const std::string &path, std::vector<std::string> env = {});
     std::unique_ptr<voltrim_test::Process> gauge(std::vector<std::string> env = {});
@@ -108,6 +114,7 @@ protected:
     std::string save(const std::string &name, const plat::Surface &pixels);
 
     std::unique_ptr<voltrim_test::Xvfb> server_;
+    std::unique_ptr<voltrim_test::Process> window_manager_, compositor_;  // end before the server
     std::string display_name_;
     Display *display_ = nullptr;
     std::string dir_;

@@ -84,12 +84,14 @@ TEST_F(Desktop, SteadyTickMakesOnlyItsRaiseAndItsWait) {
     kill(gauge, SIGTERM);
     ASSERT_EQ(traced->wait(30s), 0);
 
-    // libxcb polls for room on the socket before each write: that poll
-    // belongs to the write, the wait is the poll on the display and the
-    // signal pipe together.
-    int waits = 0, writes = 0, write_polls = 0, failed = 0;
+    // libxcb polls for room on the socket before each write, and after a
+    // write the wait reads once what xcb may have taken in meanwhile: that
+    // poll and that read belong to the write. The wait is the poll on the
+    // display and the signal pipe together.
+    int waits = 0, writes = 0, write_polls = 0, write_reads = 0, failed = 0;
     std::string others, window;
-    bool mid_tick = false;  // the last call seen is a raise's, not yet followed by its wait
+    bool mid_tick = false;     // the last call seen is a raise's, not yet followed by its wait
+    bool after_write = false;  // and it was the write itself
     for (const Call &c : calls(log)) {
         if (c.time < from) continue;
         const std::string args = c.line.substr(0, c.line.find(" = "));
@@ -101,17 +103,21 @@ TEST_F(Desktop, SteadyTickMakesOnlyItsRaiseAndItsWait) {
             break;
         }
         window += c.line + "\n";
-        failed += c.failed;
         mid_tick = !wait;
+        const bool write = c.name == "writev" || c.name == "write" || c.name == "sendmsg";
         if (wait) ++waits;
         else if (c.name == "poll" && args.find("POLLOUT") != std::string::npos) ++write_polls;
-        else if (c.name == "writev" || c.name == "write" || c.name == "sendmsg") ++writes;
+        else if (write) ++writes;
+        else if (c.name == "recvmsg" && after_write) ++write_reads;
         else others += c.line + "\n";
+        failed += c.failed && !(c.name == "recvmsg" && after_write);
+        after_write = write;
     }
     EXPECT_EQ(others, "") << "calls beyond the wait and the raise";
-    EXPECT_EQ(failed, 0) << "no read that only finds nothing";
+    EXPECT_EQ(failed, 0) << "no read that only finds nothing, beyond the one after a raise";
     EXPECT_GE(waits, seconds - 1) << seconds << " seconds are as many ticks";
     EXPECT_LE(waits, seconds + 1) << "one wait a tick";
     EXPECT_LE(writes, waits) << "one raise a tick:\n" << window;
     EXPECT_LE(write_polls, writes);
+    EXPECT_LE(write_reads, writes);
 }

@@ -78,25 +78,6 @@ protected:
         ASSERT_TRUE(eventually([&] { return focus() == recorder_->window(); }));
     }
 
-    void start_window_manager() {
-        if (!voltrim_test::on_path("openbox")) GTEST_SKIP() << "openbox is not installed";
-        std::string error;
-        wm_ = Process::start({"openbox"}, {"DISPLAY=" + display_name_}, dir_ + "/openbox.out", dir_ + "/openbox.err",
-                             error);
-        ASSERT_TRUE(wm_) << error;
-        const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-        ASSERT_TRUE(eventually([&] {
-            Atom type;
-            int format;
-            unsigned long count, after;
-            unsigned char *data = nullptr;
-            XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW, &type, &format,
-                               &count, &after, &data);
-            if (data) XFree(data);
-            return count == 1;
-        })) << "openbox did not take the screen";
-    }
-
     Window focus() {
         Window w = 0;
         int revert = 0;
@@ -110,7 +91,7 @@ protected:
         ASSERT_EQ(voltrim_test::run_on_display(display_name_, argv), 0);
     }
 
-    std::unique_ptr<Process> wm_, gauge_;
+    std::unique_ptr<Process> gauge_;
     std::unique_ptr<KeyRecorder> recorder_;
     const plat::Point tap_{kWidth - 20, 16};
 };

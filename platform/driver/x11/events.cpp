@@ -156,6 +156,7 @@ void X11Driver::translate(const XEvent &event) {
             follow_monitors();
             return;
         }
+        if (compositing_.changed_by(event)) return;
         // The server says when someone covers a band window of ours, so
         // other windows' moves, raises and maps cost nothing until one does.
         if (event.type == VisibilityNotify) {

@@ -1,9 +1,11 @@
 // Our top-most band: top-most windows stay above every ordinary window, ours
 // or another program's. X has no such band, so the driver keeps it: it
 // raises the band again when X reports one of its windows covered
-// (VisibilityNotify). Following every other window's configure instead
-// would wake the driver, and make Xlib allocate, for each move on the
-// desktop; visibility changes only when the band is actually covered.
+// (VisibilityNotify), and under a compositing manager, which keeps the
+// server from saying so, at every raise the program asks for. Following
+// every other window's configure instead would wake the driver, and make
+// Xlib allocate, for each move on the desktop; visibility changes only when
+// the band is actually covered.
 #include <algorithm>
 
 #include "window_query.h"
@@ -41,9 +43,11 @@ void X11Driver::restack_window(NativeId id, ZPlace place) {
 
 // Where a band window already is, wholly seen: the gauge's raise every
 // second then sends nothing, and a tick asks the kernel only for its wait.
+// Under a compositing manager the server's word on being seen is worth
+// nothing (see compositing.h), and the raise is sent.
 bool X11Driver::in_place(const NativeWindow &w) const {
     auto self = std::find(band_.begin(), band_.end(), w.xid);
-    if (self == band_.end() || !w.unobscured) return false;
+    if (self == band_.end() || !w.unobscured || compositing_.active()) return false;
     return std::all_of(self + 1, band_.end(), [&](Window x) {
         const NativeWindow &other = windows_.at(x);
         return !other.visible || (other.popup && !w.popup);

@@ -48,7 +48,8 @@ X11Driver::X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<Sig
     : connection_(std::move(connection)),
       signals_(std::move(signals)),
       claims_(connection_->display(), connection_->root()),
-      monitors_(connection_->display(), connection_->root()) {
+      monitors_(connection_->display(), connection_->root()),
+      compositing_(connection_->display(), connection_->screen(), connection_->root()) {
     Display *d = display();
     XSelectInput(d, connection_->root(), kRootEvents);
     root_size_ = {DisplayWidth(d, connection_->screen()), DisplayHeight(d, connection_->screen())};

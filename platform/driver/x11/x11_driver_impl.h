@@ -10,6 +10,7 @@
 #include "class_claim.h"
 #include "connection.h"
 #include "driver/driver.h"
+#include "compositing.h"
 #include "monitors.h"
 #include "scaling.h"
 #include "signal_pipe.h"
@@ -109,6 +110,7 @@ private:
     // Device pixels, as everything the server says.
     Size root_size_;
     Monitors monitors_;
+    Compositing compositing_;
     std::deque<Event> pending_;
     // What the last poll() found readable and has not been read yet.
     bool display_readable_ = false;
