@@ -10,9 +10,11 @@
 //      _NET_WM_STATE_ABOVE (as ours are) share the band and are left alone;
 //      a window that keeps raising itself over the band wins after a few
 //      rounds, until the next explicit top-most restack. The band answers a
-//      cover as X reports it (VisibilityNotify), so under a compositing
-//      manager, which reports every window unobscured, only the program's
-//      own restacks (the gauge's tick) lift it.
+//      cover as X reports it (VisibilityNotify); a restack the program asks
+//      for is sent only when the band is not already on top and wholly seen.
+//      Under a compositing manager (its selection followed through XFixes),
+//      which has every window reported unobscured, each such restack (the
+//      gauge's tick) is sent and lifts the band.
 //  [x] Other programs' top-level windows found by WM_CLASS and name, also
 //      inside a window manager's frame; shown, hidden, raised, lowered.
 //  [x] Expose, button 1, motion, the keys Enter, Escape, Up, Down and Space;
