@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "class_claim.h"
+#include "compositing.h"
 #include "connection.h"
 #include "driver/driver.h"
-#include "compositing.h"
 #include "monitors.h"
 #include "scaling.h"
 #include "signal_pipe.h"
