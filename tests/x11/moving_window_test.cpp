@@ -75,7 +75,10 @@ TEST_F(MovingWindow, DraggedAt60HzAroundTheGaugeCostsTheGaugeNothing) {
     EXPECT_LE(moving.requests, 10u) << "at most one raise a tick and no round trip";
     EXPECT_EQ(idle.requests, 0u) << "a gauge on top and seen whole is raised for nothing";
     EXPECT_LE(moving.wakeups, idle.wakeups) << "the drag woke the gauge";
-    EXPECT_LE(moving.cpu_ns, 2 * idle.cpu_ns) << "idle " << idle.cpu_ns << " ns, moving " << moving.cpu_ns << " ns";
+    // The mover's own work on the same machine makes a tick dearer by itself
+    // (2.1 times once, under ASan with a build beside it); a driver that
+    // followed the moves paid 28 times.
+    EXPECT_LE(moving.cpu_ns, 3 * idle.cpu_ns) << "idle " << idle.cpu_ns << " ns, moving " << moving.cpu_ns << " ns";
     settle();
     EXPECT_TRUE(above(static_cast<Window>(gauge), other));
 }
