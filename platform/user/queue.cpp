@@ -220,7 +220,7 @@ UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC l
     Context &c = Context::current();
     Window *w = c.windows().find(hWnd);
     if (!w) return 0;
-    c.timers().set(hWnd, nIDEvent, uElapse, c.driver().now());
+    c.timers().set(hWnd, nIDEvent, uElapse, c.driver().timer_base());
     return nIDEvent ? nIDEvent : 1;
 }
 

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 
@@ -42,6 +43,18 @@ TEST_F(WaitTest, APendingEventComesEvenWhenTheDeadlineHasPassed) {
     Event e;
     ASSERT_TRUE(driver_->wait_event(0, e));
     EXPECT_EQ(e.kind, Event::Kind::Expose);
+}
+
+// The clock counts whole milliseconds of the monotonic clock, so it is up
+// to one behind: a timer that counted from it could fire up to a
+// millisecond early.
+TEST_F(WaitTest, TimersCountFromNoEarlierThanTheRealTime) {
+    for (int i = 0; i < 1000; ++i) {
+        const auto real = std::chrono::steady_clock::now().time_since_epoch();
+        const Millis base = driver_->timer_base();
+        ASSERT_GE(std::chrono::milliseconds(base), real) << "at " << i;
+        ASSERT_LE(base, driver_->now() + 1);
+    }
 }
 
 struct CloseSignal {

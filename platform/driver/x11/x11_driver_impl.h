@@ -56,6 +56,7 @@ public:
     bool foreign_exists(ForeignId id) override;
 
     Millis now() override;
+    Millis timer_base() override { return now() + 1; }
     bool wait_event(Millis deadline, Event &out) override;
     int scale() const override { return scaling_.n; }
 

@@ -94,6 +94,10 @@ public:
     virtual bool foreign_exists(ForeignId id) = 0;
 
     virtual Millis now() = 0;
+    // The time a timer set now counts from. A clock of whole milliseconds
+    // of real time is up to one behind: counting from the end of the
+    // millisecond under way keeps a timer from firing early.
+    virtual Millis timer_base() { return now(); }
     // Waits until an event comes or the clock reaches `deadline`; returns
     // false on the deadline. A deadline at or before now does not wait: it
     // returns what has already come in.
