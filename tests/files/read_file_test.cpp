@@ -7,10 +7,10 @@
 
 namespace {
 
-using TempFolder = plat::test::TempDir;
+using plat::test::TempDir;
 
 TEST(ReadRegularFile, ReadsAWholeFileUpToTheLimit) {
-    TempFolder dir;
+    TempDir dir;
     const std::string path = dir.write("a.txt", std::string(1000, 'a') + "\n");
     std::string error;
     EXPECT_EQ(plat::read_regular_file(path, 1001, error), std::string(1000, 'a') + "\n") << error;
@@ -19,7 +19,7 @@ TEST(ReadRegularFile, ReadsAWholeFileUpToTheLimit) {
 
 // Each fails at once, without waiting for a writer or reading without end.
 TEST(ReadRegularFile, RefusesWhatIsNotARegularFileOrTooLarge) {
-    TempFolder dir;
+    TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     const std::string big = dir.write("big", std::string(2049, 'x'));
     struct Case {

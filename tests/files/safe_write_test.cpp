@@ -7,23 +7,23 @@
 
 namespace {
 
-using TempFolder = plat::test::TempDir;
+using plat::test::TempDir;
 namespace fs = std::filesystem;
 
 TEST(SafeWrite, ReplacesAFileWholeAndLeavesNothingBeside) {
-    TempFolder dir;
+    TempDir dir;
     const std::string path = dir.write("shot.png", "old");
     std::string error;
     ASSERT_TRUE(plat::write_file_safely(path, "new contents", error)) << error;
-    EXPECT_EQ(TempFolder::read(path), "new contents");
+    EXPECT_EQ(TempDir::read(path), "new contents");
     ASSERT_TRUE(plat::write_file_safely(dir / "fresh.png", "made", error)) << error;
-    EXPECT_EQ(TempFolder::read(dir / "fresh.png"), "made");
+    EXPECT_EQ(TempDir::read(dir / "fresh.png"), "made");
     EXPECT_EQ(dir.entries(), 2u);
 }
 
 // Nothing that is not a regular file is replaced or written through.
 TEST(SafeWrite, RefusesLinksFifosAndFoldersAndLeavesThemAsTheyWere) {
-    TempFolder dir;
+    TempDir dir;
     const std::string victim = dir.write("victim", "keep");
     fs::create_symlink(victim, dir / "link.png");
     ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0600), 0);
@@ -33,7 +33,7 @@ TEST(SafeWrite, RefusesLinksFifosAndFoldersAndLeavesThemAsTheyWere) {
         EXPECT_FALSE(plat::write_file_safely(dir / name, "x", error)) << name;
         EXPECT_EQ(error, dir / name + ": not a regular file, left as it is");
     }
-    EXPECT_EQ(TempFolder::read(victim), "keep");
+    EXPECT_EQ(TempDir::read(victim), "keep");
     EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
     EXPECT_TRUE(fs::is_fifo(dir / "fifo.png"));
     EXPECT_TRUE(fs::is_directory(dir / "folder.png"));
@@ -42,7 +42,7 @@ TEST(SafeWrite, RefusesLinksFifosAndFoldersAndLeavesThemAsTheyWere) {
 
 // A write that fails before the rename leaves the old file and no temporary.
 TEST(SafeWrite, AFailedWriteLeavesTheOldFile) {
-    TempFolder dir;
+    TempDir dir;
     fs::create_directory(dir / "sub");
     const std::string path = (dir.path() / "sub" / "plot.png").string();
     dir.write("sub/plot.png", "old");
@@ -69,7 +69,7 @@ TEST(SafeWrite, AFailedWriteLeavesTheOldFile) {
 }
 
 TEST(SafeWrite, AFolderThatIsNotThereIsAnError) {
-    TempFolder dir;
+    TempDir dir;
     std::string error;
     EXPECT_FALSE(plat::write_file_safely(dir / "none/x.png", "x", error));
     EXPECT_EQ(error, dir / "none/x.png" + ": cannot write: No such file or directory");

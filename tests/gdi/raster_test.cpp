@@ -148,10 +148,11 @@ TEST(FillRect, KeepsAMonochromeSurfaceBlackAndWhite) {
         Pixel on_white, on_black;
     };
     const Case cases[] = {
-        {0x66CCFF, Rop2::CopyPen, kWhite, kWhite},                                            // light: white
-        {0xFF0000, Rop2::CopyPen, kBlack, kBlack},                                            // dark: black
-        {0xFF0000, Rop2::MaskPen, kBlack, kBlack}, {0x66CCFF, Rop2::XorPen, kBlack, kWhite},  // xor with white inverts
-        {0x123456, Rop2::Not, kBlack, kWhite},
+        {0x66CCFF, Rop2::CopyPen, kWhite, kWhite},  // light: white
+        {0xFF0000, Rop2::CopyPen, kBlack, kBlack},  // dark: black
+        {0xFF0000, Rop2::MaskPen, kBlack, kBlack},  // dark masks to black
+        {0x66CCFF, Rop2::XorPen, kBlack, kWhite},   // xor with white inverts
+        {0x123456, Rop2::Not, kBlack, kWhite},      // the pen does not count
     };
     for (const Case &c : cases) {
         Surface s(2, 1, true, kWhite);

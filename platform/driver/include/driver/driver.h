@@ -37,7 +37,6 @@ struct NativeWindowDesc {
     bool device_pixels = false;
     // A menu or box of the layer: while top-most it stays above every other
     // top-most window, so their once-a-second raise uncovers nothing of it.
-    // (The X11 driver does not yet; see docs/performance.md.)
     bool popup = false;
 };
 

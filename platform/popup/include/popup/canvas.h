@@ -20,8 +20,7 @@ namespace plat {
 // measures with, and at `scale` times that size for drawing on surfaces at
 // the device's resolution (loaded only there).
 struct PopupText {
-    PopupText(int pixels, int scale) : scale(scale), font(pixels), glyphs(pixels * scale) {}
-    int scale;
+    PopupText(int pixels, int scale) : font(pixels), glyphs(pixels * scale) {}
     Font font;
     Font glyphs;
 };
