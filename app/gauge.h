@@ -13,26 +13,26 @@
 #define GAUGE_TOP 4
 
 extern SYSTEM_POWER_STATUS_EX2 pSystemPowerStatusEx2;  // latest power reading
-extern int Vol;      // battery voltage in mV, after the mains compensation
-extern int ac;       // ACLineStatus of the latest reading
-extern int bf;       // BatteryFlag of the latest reading
-extern int per;      // charge estimate of the latest reading
-extern int mper;     // charge estimate of the reading before
-extern int iTemp;    // size of the latest change
-extern int ok;       // 1 when the latest reading went on display
-extern int started;  // 1 until the first tick
-extern int okper;    // percentage on display
-extern int KetaA;    // its tens digit (10 for 100)
-extern int KetaB;    // its units digit
-extern int KetaC;    // length of the fill bar in pixels
+extern int Vol;                                        // battery voltage in mV, after the mains compensation
+extern int ac;                                         // ACLineStatus of the latest reading
+extern int bf;                                         // BatteryFlag of the latest reading
+extern int per;                                        // charge estimate of the latest reading
+extern int mper;                                       // charge estimate of the reading before
+extern int iTemp;                                      // size of the latest change
+extern int ok;                                         // 1 when the latest reading went on display
+extern int started;                                    // 1 until the first tick
+extern int okper;                                      // percentage on display
+extern int KetaA;                                      // its tens digit (10 for 100)
+extern int KetaB;                                      // its units digit
+extern int KetaC;                                      // length of the fill bar in pixels
 
 extern HDC hdc;      // context the running handler draws with
 extern HDC hHaikei;  // background image BAT
 extern HDC hNum;     // digit strip NUM
 extern HMENU hMenu;  // tap menu
 
-extern int i;        // command chosen in the tap menu
-extern POINT Point;  // tap position
+extern int i;             // command chosen in the tap menu
+extern POINT Point;       // tap position
 extern WCHAR tMaru[128];  // unit mark of the Status box, never written
 extern WCHAR tTemp[128];  // text of the Status box
 

@@ -12,8 +12,8 @@ void BM_GaugeBlits(benchmark::State &state) {
     for (auto _ : state) {
         plat::blit(window, {2, 2}, window.bounds(), bat, {10, 0, 42, 20}, plat::kBlack, plat::kWhite);
         for (int cell = 0; cell < 3; ++cell)
-            plat::blit(window, {18 + 8 * cell, 7}, window.bounds(), num, {7 * cell, 0, 7 * cell + 7, 11},
-                       plat::kBlack, plat::kWhite);
+            plat::blit(window, {18 + 8 * cell, 7}, window.bounds(), num, {7 * cell, 0, 7 * cell + 7, 11}, plat::kBlack,
+                       plat::kWhite);
         plat::fill_rect(window, {17, 5, 42, 19}, window.bounds(), 0x66CCFF, plat::Rop2::MaskPen);
         benchmark::DoNotOptimize(window.at(20, 10));
     }

@@ -206,9 +206,7 @@ int swprintf(WCHAR *buffer, size_t count, const WCHAR *format, ...) {
                 room = emit_text(out, d, wide_argument(s, d.precision));
             }
             break;
-        case u'%':
-            room = out.put(u'%');
-            break;
+        case u'%': room = out.put(u'%'); break;
         default:  // an unknown conversion, or the format ended inside one
             bad = true;
             break;

@@ -48,7 +48,8 @@ std::optional<Settings> read_settings(std::string &error) {
 #endif
     if (const char *v = env("VOLTRIM_DRIVER")) {
         s.driver = v;
-        if (s.driver != "x11" && s.driver != "headless") return error = bad("VOLTRIM_DRIVER", v, "x11 or headless"), std::nullopt;
+        if (s.driver != "x11" && s.driver != "headless")
+            return error = bad("VOLTRIM_DRIVER", v, "x11 or headless"), std::nullopt;
     }
     if (const char *v = env("VOLTRIM_POWER_TRACE")) s.power_trace = v;
     if (const char *v = env("VOLTRIM_POWER_ROOT")) {

@@ -81,10 +81,8 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
     DeviceContext *dc = t.dc(hdc);
     if (!dc) return nullptr;
     switch (t.kind(h)) {
-    case GdiKind::Brush:
-        return swap_selection(dc->brush, h, t.brush(h), &GdiTable::brush);
-    case GdiKind::Pen:
-        return swap_selection(dc->pen, h, t.pen(h), &GdiTable::pen);
+    case GdiKind::Brush: return swap_selection(dc->brush, h, t.brush(h), &GdiTable::brush);
+    case GdiKind::Pen: return swap_selection(dc->pen, h, t.pen(h), &GdiTable::pen);
     case GdiKind::Bitmap: {
         Bitmap *b = t.bitmap(h);
         // Only memory contexts take bitmaps, and a bitmap sits in one context at a time.

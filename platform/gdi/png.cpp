@@ -130,8 +130,7 @@ std::optional<Surface> read_png(const std::string &path, std::string &error) {
     for (int y = 0; y < out.height(); ++y) {
         const uint8_t *in = rgb.data() + stride * static_cast<size_t>(y);
         Pixel *px = out.row(y);
-        for (int x = 0; x < out.width(); ++x, in += 3)
-            px[x] = (Pixel{in[0]} << 16) | (Pixel{in[1]} << 8) | in[2];
+        for (int x = 0; x < out.width(); ++x, in += 3) px[x] = (Pixel{in[0]} << 16) | (Pixel{in[1]} << 8) | in[2];
     }
     return out;
 }

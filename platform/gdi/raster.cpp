@@ -150,8 +150,7 @@ void frame_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, 
     }
 }
 
-void blit(Surface &dst, Point at, const Rect &clip, const Surface &src, const Rect &src_rect, Pixel text,
-          Pixel bk) {
+void blit(Surface &dst, Point at, const Rect &clip, const Surface &src, const Rect &src_rect, Pixel text, Pixel bk) {
     if (&dst == &src) {
         // Overlapping copies read from a snapshot so no pixel is read after
         // it has been written.

@@ -28,12 +28,9 @@ BYTE battery_flag(const SupplyValues &b) {
     BYTE flag = 0;
     if (b.capacity) {
         const int64_t c = std::clamp<int64_t>(*b.capacity, 0, 100);
-        if (c > 66)
-            flag = BATTERY_FLAG_HIGH;
-        else if (c < 5)
-            flag = BATTERY_FLAG_CRITICAL;
-        else if (c < 33)
-            flag = BATTERY_FLAG_LOW;
+        if (c > 66) flag = BATTERY_FLAG_HIGH;
+        else if (c < 5) flag = BATTERY_FLAG_CRITICAL;
+        else if (c < 33) flag = BATTERY_FLAG_LOW;
     }
     if (b.status == ChargeStatus::Charging) flag |= BATTERY_FLAG_CHARGING;
     return flag;

@@ -71,7 +71,7 @@ private:
     int dir_ = -1;
     bool on_sysfs_ = false;
     bool listed_ = false;
-    bool stale_ = false;  // a read failed, or the battery's charging changed, since the last listing
+    bool stale_ = false;                  // a read failed, or the battery's charging changed, since the last listing
     std::optional<ChargeStatus> charge_;  // the followed battery's, at the last read
     Millis listed_at_ = 0;
     uint64_t identities_ = 0;

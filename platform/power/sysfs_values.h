@@ -30,8 +30,8 @@ enum class Prop : uint8_t {
 constexpr int kPropCount = 14;
 
 struct PropName {
-    const char *file;   // attribute file in the supply's folder
-    const char *key;    // uevent key after POWER_SUPPLY_
+    const char *file;  // attribute file in the supply's folder
+    const char *key;   // uevent key after POWER_SUPPLY_
 };
 extern const PropName kPropNames[kPropCount];
 
@@ -42,19 +42,19 @@ enum class ChargeStatus : uint8_t { Charging, Discharging, NotCharging, Full };
 // what a driver cannot tell, and garbage tells nothing either.
 struct SupplyValues {
     std::optional<SupplyType> type;
-    bool device_scope = false;            // scope Device: a peripheral's own battery
+    bool device_scope = false;  // scope Device: a peripheral's own battery
     std::optional<int64_t> present;
     std::optional<int64_t> online;
-    std::optional<ChargeStatus> status;   // Unknown counts as absent
-    std::optional<int64_t> capacity;      // percent
-    std::optional<int64_t> voltage_now;   // µV
-    std::optional<int64_t> voltage_avg;   // µV
-    std::optional<int64_t> voltage_ocv;   // µV, open circuit
+    std::optional<ChargeStatus> status;         // Unknown counts as absent
+    std::optional<int64_t> capacity;            // percent
+    std::optional<int64_t> voltage_now;         // µV
+    std::optional<int64_t> voltage_avg;         // µV
+    std::optional<int64_t> voltage_ocv;         // µV, open circuit
     std::optional<int64_t> voltage_min_design;  // µV, usually the pack's nominal voltage
     std::optional<int64_t> voltage_max_design;  // µV, usually its full-charge voltage
-    std::optional<int64_t> temp;          // tenths of a degree Celsius
-    std::optional<int64_t> current_now;   // µA
-    std::optional<uint8_t> chemistry;     // BatteryChemistry code
+    std::optional<int64_t> temp;                // tenths of a degree Celsius
+    std::optional<int64_t> current_now;         // µA
+    std::optional<uint8_t> chemistry;           // BatteryChemistry code
 
     void set(Prop p, std::string_view text);
 };

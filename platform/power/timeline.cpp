@@ -7,25 +7,19 @@
 
 namespace plat {
 
-void PowerTimeline::set(Millis at, const Reading &r) {
-    put({at, Kind::Set, r, 0, 0});
-}
+void PowerTimeline::set(Millis at, const Reading &r) { put({at, Kind::Set, r, 0, 0}); }
 
 void PowerTimeline::ramp(Millis from, Millis to, const Reading &start, uint32_t end_mv) {
     put({from, Kind::Ramp, start, to, end_mv});
 }
 
-void PowerTimeline::fail(Millis at) {
-    put({at, Kind::Fail, {}, 0, 0});
-}
+void PowerTimeline::fail(Millis at) { put({at, Kind::Fail, {}, 0, 0}); }
 
 void PowerTimeline::put(const Entry &e) {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), e.at,
-                               [](const Entry &x, Millis at) { return x.at < at; });
-    if (it != entries_.end() && it->at == e.at)
-        *it = e;
-    else
-        entries_.insert(it, e);
+    auto it =
+        std::lower_bound(entries_.begin(), entries_.end(), e.at, [](const Entry &x, Millis at) { return x.at < at; });
+    if (it != entries_.end() && it->at == e.at) *it = e;
+    else entries_.insert(it, e);
 }
 
 uint32_t PowerTimeline::voltage_at(const Entry &e, Millis now) {
@@ -42,8 +36,8 @@ uint32_t PowerTimeline::voltage_at(const Entry &e, Millis now) {
 }
 
 bool PowerTimeline::read(SYSTEM_POWER_STATUS_EX2 &out, Millis now) {
-    auto it = std::upper_bound(entries_.begin(), entries_.end(), now,
-                               [](Millis t, const Entry &x) { return t < x.at; });
+    auto it =
+        std::upper_bound(entries_.begin(), entries_.end(), now, [](Millis t, const Entry &x) { return t < x.at; });
     if (it == entries_.begin()) return false;
     const Entry &e = *--it;
     if (e.kind == Kind::Fail) return false;

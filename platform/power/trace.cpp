@@ -103,8 +103,8 @@ std::optional<Row> parse_row(const std::string_view (&f)[kFieldCount], Fault &fa
     }
     const auto flag = parse_integer(3, f[3], 0, 255, fault);
     if (!flag) return std::nullopt;
-    const auto temp = parse_integer(4, f[4], std::numeric_limits<int32_t>::min(),
-                                    std::numeric_limits<int32_t>::max(), fault);
+    const auto temp =
+        parse_integer(4, f[4], std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), fault);
     if (!temp) return std::nullopt;
 
     row.reading.voltage_mv = static_cast<uint32_t>(*mv);
@@ -155,8 +155,8 @@ std::unique_ptr<PowerTimeline> parse_trace(std::string_view text, const std::str
 
         const std::string where = path + ":" + std::to_string(line_no) + ": ";
         if (count != kFieldCount) {
-            error = where + "expected 5 fields (seconds,voltage_mv,ac,flag,temperature), found " +
-                    std::to_string(count);
+            error =
+                where + "expected 5 fields (seconds,voltage_mv,ac,flag,temperature), found " + std::to_string(count);
             return nullptr;
         }
         Fault fault;

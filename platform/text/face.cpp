@@ -105,8 +105,7 @@ Glyph Face::rasterise(char32_t code) {
     g.top = slot->bitmap_top;
     g.advance = pixels_round(slot->advance.x);
     const FT_Bitmap &bm = slot->bitmap;
-    if (bm.buffer && (bm.pixel_mode == FT_PIXEL_MODE_GRAY || bm.pixel_mode == FT_PIXEL_MODE_MONO))
-        copy_bitmap(bm, g);
+    if (bm.buffer && (bm.pixel_mode == FT_PIXEL_MODE_GRAY || bm.pixel_mode == FT_PIXEL_MODE_MONO)) copy_bitmap(bm, g);
     return g;
 }
 

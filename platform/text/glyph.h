@@ -10,11 +10,11 @@
 namespace plat {
 
 struct Glyph {
-    int left = 0;     // from the pen to the bitmap's left edge
-    int top = 0;      // from the baseline up to the bitmap's top row
+    int left = 0;  // from the pen to the bitmap's left edge
+    int top = 0;   // from the baseline up to the bitmap's top row
     int width = 0;
     int height = 0;
-    int advance = 0;  // pen movement after the glyph
+    int advance = 0;                // pen movement after the glyph
     std::vector<uint8_t> coverage;  // width * height, row by row
 };
 

@@ -6,7 +6,8 @@ namespace plat {
 
 // After the others due at the same time, so equal timers take turns.
 void Timers::insert(const Timer &t) {
-    auto at = std::upper_bound(timers_.begin(), timers_.end(), t.due, [](Millis due, const Timer &o) { return due < o.due; });
+    auto at =
+        std::upper_bound(timers_.begin(), timers_.end(), t.due, [](Millis due, const Timer &o) { return due < o.due; });
     timers_.insert(at, t);
 }
 

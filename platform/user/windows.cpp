@@ -107,8 +107,8 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     if (nWidth == CW_USEDEFAULT) nWidth = 100, nHeight = 100;
     nWidth = std::clamp(nWidth, 0, 16384);
     nHeight = std::clamp(nHeight, 0, 16384);
-    CREATESTRUCTW cs{lpParam,      hInstance,    hMenu, hWndParent,          nHeight,    nWidth, y,
-                     x,            static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle};
+    CREATESTRUCTW cs{lpParam,      hInstance,   hMenu,    hWndParent, nHeight, nWidth, y, x, static_cast<LONG>(dwStyle),
+                     lpWindowName, lpClassName, dwExStyle};
     const Window *w = make_window(c, *cls, cs);
     return w ? announce(c, w->handle, cs) : nullptr;
 }

@@ -94,10 +94,9 @@ TEST_P(StatusBox, ShowsTheLatestRawReading) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StatusBox,
-    testing::Values(
-        Status{"reading", 3987, 0, 315, true, u"BatteryVoltage: 3987 mV\nBatteryTemperature: 31 C"},
-        Status{"before_first_tick", 3987, 0, 315, false, u"BatteryVoltage: 0 mV\nBatteryTemperature: 0 C"},
-        Status{"below_freezing", 3800, 0, -55, true, u"BatteryVoltage: 3800 mV\nBatteryTemperature: -5 C"}),
+    testing::Values(Status{"reading", 3987, 0, 315, true, u"BatteryVoltage: 3987 mV\nBatteryTemperature: 31 C"},
+                    Status{"before_first_tick", 3987, 0, 315, false, u"BatteryVoltage: 0 mV\nBatteryTemperature: 0 C"},
+                    Status{"below_freezing", 3800, 0, -55, true, u"BatteryVoltage: 3800 mV\nBatteryTemperature: -5 C"}),
     [](const testing::TestParamInfo<Status> &info) { return std::string(info.param.name); });
 
 TEST(TapMenu, StatusOnMainsIsTheRawVoltageNotTheOneTheCurveUsed) {

@@ -29,8 +29,9 @@ protected:
         XSetWindowAttributes a{};
         a.override_redirect = True;
         a.background_pixel = 0x808080;
-        const Window w = XCreateWindow(display_, DefaultRootWindow(display_), kWidth - 160, 0, 140, 60, 0,
-                                       CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+        const Window w =
+            XCreateWindow(display_, DefaultRootWindow(display_), kWidth - 160, 0, 140, 60, 0, CopyFromParent,
+                          InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
         XFlush(display_);
         return w;
     }

@@ -310,8 +310,8 @@ void Desktop::pause(double seconds) {
 }
 
 void Desktop::click(int x, int y) {
-    ASSERT_EQ(voltrim_test::run_on_display(display_name_, {"xdotool", "mousemove", std::to_string(x),
-                                                              std::to_string(y), "click", "1"}),
+    ASSERT_EQ(voltrim_test::run_on_display(
+                  display_name_, {"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}),
               0);
 }
 

@@ -49,10 +49,8 @@ TEST_P(GoldenPicture, ClientAreaIsPixelForPixelThePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gauge, GoldenPicture,
-                         testing::Values(Golden{"before_any_reading", 0, 0, 0},
-                                         Golden{"half_on_battery", 3850, 0, 1},
-                                         Golden{"low_red", 3360, 0, 2},
-                                         Golden{"charged_on_mains", 4160, 1, 9}),
+                         testing::Values(Golden{"before_any_reading", 0, 0, 0}, Golden{"half_on_battery", 3850, 0, 1},
+                                         Golden{"low_red", 3360, 0, 2}, Golden{"charged_on_mains", 4160, 1, 9}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -54,8 +54,8 @@ std::string diff(const Surface &got, const Surface &want) {
         for (int x = 0; x < want.width(); ++x)
             if (got.at(x, y) != want.at(x, y)) {
                 char buf[96];
-                std::snprintf(buf, sizeof buf, "first difference at (%d, %d): got %06X, want %06X", x, y,
-                              got.at(x, y), want.at(x, y));
+                std::snprintf(buf, sizeof buf, "first difference at (%d, %d): got %06X, want %06X", x, y, got.at(x, y),
+                              want.at(x, y));
                 return buf;
             }
     return "";

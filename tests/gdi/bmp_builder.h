@@ -11,7 +11,7 @@ struct TinyBmp {
     int width = 0;
     int height = 0;  // negative: rows stored top-down
     int bits = 0;
-    std::vector<uint32_t> palette;           // 0x00RRGGBB
+    std::vector<uint32_t> palette;            // 0x00RRGGBB
     std::vector<std::vector<uint32_t>> rows;  // top row first: palette indices, or 0x00RRGGBB at 24 bits
     bool file_header = true;
     uint32_t header_size = 40;

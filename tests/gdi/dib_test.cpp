@@ -46,9 +46,7 @@ TinyBmp sample(int bits, bool top_down, bool file_header) {
         b.palette = grey_ramp(256);
         b.rows = {{0, 128, 255}, {1, 2, 3}, {200, 100, 50}};
         break;
-    default:
-        b.width = 2;
-        b.rows = {{0x112233, 0xFFFFFF}, {0x000000, 0xA0B0C0}, {0x010203, 0xFEFDFC}};
+    default: b.width = 2; b.rows = {{0x112233, 0xFFFFFF}, {0x000000, 0xA0B0C0}, {0x010203, 0xFEFDFC}};
     }
     b.height = top_down ? -3 : 3;
     return b;
@@ -197,10 +195,12 @@ TEST(DecodeDib, MalformedFilesAreRefusedForTheirFault) {
         {"zero height", [](Bytes &b) { test::set32(b, 22, 0); }, "size"},
         {"huge height", [](Bytes &b) { test::set32(b, 22, 16385); }, "size"},
         {"most negative height", [](Bytes &b) { test::set32(b, 22, 0x80000000u); }, "size"},
-        {"too many pixels", [](Bytes &b) {
+        {"too many pixels",
+         [](Bytes &b) {
              test::set32(b, 18, 16384);
              test::set32(b, 22, 16384);
-         }, "size"},
+         },
+         "size"},
         {"wider than the data", [](Bytes &b) { test::set32(b, 18, 100); }, "pixel data truncated"},
         {"more colours than the depth holds", [](Bytes &b) { test::set32(b, 46, 17); }, "palette"},
         {"colours used absurd", [](Bytes &b) { test::set32(b, 46, 0xFFFFFFFF); }, "palette"},

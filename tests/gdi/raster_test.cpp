@@ -99,22 +99,30 @@ const Rect kAll{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
 
 TEST(FillRect, CoversTheHalfOpenAreaInsideClipAndSurface) {
     const AreaCase cases[] = {
-        {"inside", {1, 1, 4, 3}, kAll,
+        {"inside",
+         {1, 1, 4, 3},
+         kAll,
          "......\n"
          ".###..\n"
          ".###..\n"
          "......\n"},
-        {"clipped", {0, 0, 6, 4}, {2, 1, 4, 3},
+        {"clipped",
+         {0, 0, 6, 4},
+         {2, 1, 4, 3},
          "......\n"
          "..##..\n"
          "..##..\n"
          "......\n"},
-        {"past the top left", {-3, -3, 2, 2}, kAll,
+        {"past the top left",
+         {-3, -3, 2, 2},
+         kAll,
          "##....\n"
          "##....\n"
          "......\n"
          "......\n"},
-        {"past the bottom right", {4, 2, 100, 100}, kAll,
+        {"past the bottom right",
+         {4, 2, 100, 100},
+         kAll,
          "......\n"
          "......\n"
          "....##\n"
@@ -166,42 +174,58 @@ TEST(FillRect, KeepsAMonochromeSurfaceBlackAndWhite) {
 // Drawn with xor, so a pixel mixed twice would show as untouched ground.
 TEST(FrameRect, MixesEachOutlinePixelOnce) {
     const AreaCase cases[] = {
-        {"box", {1, 0, 5, 4}, kAll,
+        {"box",
+         {1, 0, 5, 4},
+         kAll,
          ".####.\n"
          ".#..#.\n"
          ".#..#.\n"
          ".####.\n"},
-        {"one column", {2, 0, 3, 4}, kAll,
+        {"one column",
+         {2, 0, 3, 4},
+         kAll,
          "..#...\n"
          "..#...\n"
          "..#...\n"
          "..#...\n"},
-        {"one row", {1, 2, 5, 3}, kAll,
+        {"one row",
+         {1, 2, 5, 3},
+         kAll,
          "......\n"
          "......\n"
          ".####.\n"
          "......\n"},
-        {"one pixel", {3, 1, 4, 2}, kAll,
+        {"one pixel",
+         {3, 1, 4, 2},
+         kAll,
          "......\n"
          "...#..\n"
          "......\n"
          "......\n"},
-        {"two by two", {0, 0, 2, 2}, kAll,
+        {"two by two",
+         {0, 0, 2, 2},
+         kAll,
          "##....\n"
          "##....\n"
          "......\n"
          "......\n"},
-        {"two rows", {1, 1, 5, 3}, kAll,
+        {"two rows",
+         {1, 1, 5, 3},
+         kAll,
          "......\n"
          ".####.\n"
          ".####.\n"
          "......\n"},
-        {"past the top left", {-1, -1, 3, 3}, kAll,
+        {"past the top left",
+         {-1, -1, 3, 3},
+         kAll,
          "..#...\n"
          "..#...\n"
          "###...\n"
          "......\n"},
-        {"clipped", {0, 0, 6, 4}, {0, 0, 3, 2},
+        {"clipped",
+         {0, 0, 6, 4},
+         {0, 0, 3, 2},
          "###...\n"
          "#.....\n"
          "......\n"
@@ -289,10 +313,10 @@ TEST(Blit, ClipsToSourceClipAndDestination) {
             for (int x = 0; x < dst.width(); ++x) {
                 const int64_t sx = int64_t{x} - c.at.x + c.src_rect.left;
                 const int64_t sy = int64_t{y} - c.at.y + c.src_rect.top;
-                const bool in_rect = sx >= c.src_rect.left && sx < c.src_rect.right && sy >= c.src_rect.top &&
-                                     sy < c.src_rect.bottom;
-                const bool in_src = sx >= src_bounds.left && sx < src_bounds.right && sy >= src_bounds.top &&
-                                    sy < src_bounds.bottom;
+                const bool in_rect =
+                    sx >= c.src_rect.left && sx < c.src_rect.right && sy >= c.src_rect.top && sy < c.src_rect.bottom;
+                const bool in_src =
+                    sx >= src_bounds.left && sx < src_bounds.right && sy >= src_bounds.top && sy < src_bounds.bottom;
                 const bool copied = in_rect && in_src && c.clip.contains({x, y});
                 const Pixel want = copied ? src.at(static_cast<int>(sx), static_cast<int>(sy)) : kGround;
                 EXPECT_EQ(dst.at(x, y), want) << c.what << " at " << x << "," << y;

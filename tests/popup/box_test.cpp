@@ -51,12 +51,15 @@ INSTANTIATE_TEST_SUITE_P(
         Growth{"longer_line", {u"Short"}, {u"Short, and then longer"}, true, false},
         Growth{"more_lines", {u"One"}, {u"One\nTwo\nThree\nFour"}, false, true},
         Growth{"long_second_line", {u"One\nTwo"}, {u"One\nTwo, a bit longer"}, true, false},
-        Growth{"too_wide_breaks_between_words", {u"A few words"},
-               {u"A sentence of many words, far too wide for the screen, breaks between its words"}, true, true},
+        Growth{"too_wide_breaks_between_words",
+               {u"A few words"},
+               {u"A sentence of many words, far too wide for the screen, breaks between its words"},
+               true,
+               true},
         Growth{"crlf_is_one_break", {u"One\nTwo"}, {u"One\r\nTwo"}, false, false},
         Growth{"long_caption", {u"x", u"Box"}, {u"x", u"A caption far longer than its text"}, true, false},
-        Growth{"with_icon", {u"Some text here", u"c", MB_OK}, {u"Some text here", u"c", MB_ICONINFORMATION}, true,
-               true}),
+        Growth{
+            "with_icon", {u"Some text here", u"c", MB_OK}, {u"Some text here", u"c", MB_ICONINFORMATION}, true, true}),
     [](const testing::TestParamInfo<Growth> &info) { return std::string(info.param.name); });
 
 TEST(Box, IsCentredWithItsButtonCentredBelowTheText) {
@@ -134,31 +137,42 @@ void press_release(Probe &r, Point down, Point up) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoxClosing,
-    testing::Values(
-        Closing{"tap_ok", [](Probe &r, const plat::BoxView &b) { r.session.tap(centre(b.ok)); }, true},
-        Closing{"tap_ok_corner", [](Probe &r, const plat::BoxView &b) {
-                    r.session.tap({b.ok.right - 1, b.ok.bottom - 1});
-                }, true},
-        Closing{"enter", [](Probe &r, const plat::BoxView &) { r.session.press(K::Enter); }, true},
-        Closing{"escape", [](Probe &r, const plat::BoxView &) { r.session.press(K::Escape); }, true},
-        Closing{"space", [](Probe &r, const plat::BoxView &) { r.session.press(K::Space); }, true},
-        Closing{"system_close_of_the_box", [](Probe &r, const plat::BoxView &b) {
-                    r.session.with_program([&] { return PostMessageW(b.window, WM_CLOSE, 0, 0); });
-                    r.session.settle();
-                }, true},
-        Closing{"tap_text", [](Probe &r, const plat::BoxView &b) { r.session.tap(centre(b.rect)); }, false},
-        Closing{"tap_caption", [](Probe &r, const plat::BoxView &b) {
-                    r.session.tap({b.rect.left + 20, b.rect.top + 4});
-                }, false},
-        Closing{"tap_just_below_ok", [](Probe &r, const plat::BoxView &b) {
-                    r.session.tap({centre(b.ok).x, b.ok.bottom});
-                }, false},
-        Closing{"press_ok_release_beside", [](Probe &r, const plat::BoxView &b) {
-                    press_release(r, centre(b.ok), {b.ok.left - 3, centre(b.ok).y});
-                }, false},
-        Closing{"press_beside_release_on_ok", [](Probe &r, const plat::BoxView &b) {
-                    press_release(r, {b.ok.left - 3, centre(b.ok).y}, centre(b.ok));
-                }, false}),
+    testing::Values(Closing{"tap_ok", [](Probe &r, const plat::BoxView &b) { r.session.tap(centre(b.ok)); }, true},
+                    Closing{"tap_ok_corner",
+                            [](Probe &r, const plat::BoxView &b) {
+                                r.session.tap({b.ok.right - 1, b.ok.bottom - 1});
+                            },
+                            true},
+                    Closing{"enter", [](Probe &r, const plat::BoxView &) { r.session.press(K::Enter); }, true},
+                    Closing{"escape", [](Probe &r, const plat::BoxView &) { r.session.press(K::Escape); }, true},
+                    Closing{"space", [](Probe &r, const plat::BoxView &) { r.session.press(K::Space); }, true},
+                    Closing{"system_close_of_the_box",
+                            [](Probe &r, const plat::BoxView &b) {
+                                r.session.with_program([&] { return PostMessageW(b.window, WM_CLOSE, 0, 0); });
+                                r.session.settle();
+                            },
+                            true},
+                    Closing{"tap_text", [](Probe &r, const plat::BoxView &b) { r.session.tap(centre(b.rect)); }, false},
+                    Closing{"tap_caption",
+                            [](Probe &r, const plat::BoxView &b) {
+                                r.session.tap({b.rect.left + 20, b.rect.top + 4});
+                            },
+                            false},
+                    Closing{"tap_just_below_ok",
+                            [](Probe &r, const plat::BoxView &b) {
+                                r.session.tap({centre(b.ok).x, b.ok.bottom});
+                            },
+                            false},
+                    Closing{"press_ok_release_beside",
+                            [](Probe &r, const plat::BoxView &b) {
+                                press_release(r, centre(b.ok), {b.ok.left - 3, centre(b.ok).y});
+                            },
+                            false},
+                    Closing{"press_beside_release_on_ok",
+                            [](Probe &r, const plat::BoxView &b) {
+                                press_release(r, {b.ok.left - 3, centre(b.ok).y}, centre(b.ok));
+                            },
+                            false}),
     [](const testing::TestParamInfo<Closing> &info) { return std::string(info.param.name); });
 
 TEST(Box, ButtonLooksPressedWhileHeld) {

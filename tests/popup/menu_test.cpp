@@ -59,17 +59,16 @@ TEST_P(MenuPlacement, AlignsToThePointAndStaysOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MenuPlacement,
-    testing::Values(
-        Placement{"right_edge_at_x", TPM_RIGHTALIGN, {200, 100}, Edge::Right, 200, Edge::Top, 100},
-        Placement{"left_edge_at_x", TPM_LEFTALIGN, {20, 100}, Edge::Left, 20, Edge::Top, 100},
-        Placement{"centred_on_x", TPM_CENTERALIGN, {120, 100}, Edge::CentreX, 120, Edge::Top, 100},
-        Placement{"bottom_at_y", TPM_BOTTOMALIGN, {120, 300}, Edge::Left, 120, Edge::Bottom, 300},
-        Placement{"centred_on_y", TPM_VCENTERALIGN, {120, 160}, Edge::Left, 120, Edge::CentreY, 160},
-        Placement{"near_left_edge", TPM_RIGHTALIGN, {10, 100}, Edge::Left, 0, Edge::Top, 100},
-        Placement{"near_right_edge", TPM_LEFTALIGN, {235, 100}, Edge::Right, 240, Edge::Top, 100},
-        Placement{"near_bottom_edge", TPM_TOPALIGN, {100, 315}, Edge::Left, 100, Edge::Bottom, 320},
-        Placement{"near_top_edge", TPM_BOTTOMALIGN, {100, 5}, Edge::Left, 100, Edge::Top, 0},
-        Placement{"far_off_screen", TPM_RIGHTALIGN, {-5000, 30000}, Edge::Left, 0, Edge::Bottom, 320}),
+    testing::Values(Placement{"right_edge_at_x", TPM_RIGHTALIGN, {200, 100}, Edge::Right, 200, Edge::Top, 100},
+                    Placement{"left_edge_at_x", TPM_LEFTALIGN, {20, 100}, Edge::Left, 20, Edge::Top, 100},
+                    Placement{"centred_on_x", TPM_CENTERALIGN, {120, 100}, Edge::CentreX, 120, Edge::Top, 100},
+                    Placement{"bottom_at_y", TPM_BOTTOMALIGN, {120, 300}, Edge::Left, 120, Edge::Bottom, 300},
+                    Placement{"centred_on_y", TPM_VCENTERALIGN, {120, 160}, Edge::Left, 120, Edge::CentreY, 160},
+                    Placement{"near_left_edge", TPM_RIGHTALIGN, {10, 100}, Edge::Left, 0, Edge::Top, 100},
+                    Placement{"near_right_edge", TPM_LEFTALIGN, {235, 100}, Edge::Right, 240, Edge::Top, 100},
+                    Placement{"near_bottom_edge", TPM_TOPALIGN, {100, 315}, Edge::Left, 100, Edge::Bottom, 320},
+                    Placement{"near_top_edge", TPM_BOTTOMALIGN, {100, 5}, Edge::Left, 100, Edge::Top, 0},
+                    Placement{"far_off_screen", TPM_RIGHTALIGN, {-5000, 30000}, Edge::Left, 0, Edge::Bottom, 320}),
     [](const testing::TestParamInfo<Placement> &info) { return std::string(info.param.name); });
 
 TEST(Menu, ItemsStackInOrderInsideTheMenuAndSeparatorsAreThin) {
@@ -107,7 +106,9 @@ TEST(Menu, IsWiderThanItsLongestTextAndItsFrameAndBackgroundShow) {
     EXPECT_EQ(shot.at(m->rect.right - 1, m->rect.bottom - 1), plat::look::kFrame);
     EXPECT_EQ(shot.at(m->rect.left + 2, m->rect.top + 1), plat::look::kFace);
     // Some ink in the first item's text, none of it the highlight.
-    auto dark = [](plat::Pixel p) { return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80; };
+    auto dark = [](plat::Pixel p) {
+        return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+    };
     int ink = 0;
     const Rect alpha = m->items[0].rect;
     for (int y = alpha.top; y < alpha.bottom; ++y)
@@ -345,14 +346,18 @@ TEST_P(MenuEnding, EndsTheMenuAndTheProgram) {
     EXPECT_EQ(r.windows_of(plat::kMenuClass), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MenuEnding,
-    testing::Values(Ending{"quit_posted", [](Probe &r) {
-                               r.session.with_program([] { PostQuitMessage(5); return 0; });
-                               r.session.settle();
-                           }, 5},
-                    Ending{"system_close", [](Probe &r) { r.session.close(); }, 7}),
-    [](const testing::TestParamInfo<Ending> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MenuEnding,
+                         testing::Values(Ending{"quit_posted",
+                                                [](Probe &r) {
+                                                    r.session.with_program([] {
+                                                        PostQuitMessage(5);
+                                                        return 0;
+                                                    });
+                                                    r.session.settle();
+                                                },
+                                                5},
+                                         Ending{"system_close", [](Probe &r) { r.session.close(); }, 7}),
+                         [](const testing::TestParamInfo<Ending> &info) { return std::string(info.param.name); });
 
 TEST(Menu, AProgramThatTookTheClassNameGetsNoMenuAndAReason) {
     Probe r;

@@ -142,9 +142,7 @@ std::vector<LineCase> line_cases() {
     };
 }
 
-void PrintTo(const LineCase &c, std::ostream *os) {
-    *os << c.name;
-}
+void PrintTo(const LineCase &c, std::ostream *os) { *os << c.name; }
 
 class LineStatus : public testing::TestWithParam<LineCase> {};
 

@@ -50,9 +50,7 @@ const TreeCase kTrees[] = {
     {"garbage_uevent", {1, 0, 255, 3650, 0, 250, 0xFF}},
 };
 
-void PrintTo(const TreeCase &c, std::ostream *os) {
-    *os << c.tree;
-}
+void PrintTo(const TreeCase &c, std::ostream *os) { *os << c.tree; }
 
 class SysfsFixture : public testing::TestWithParam<TreeCase> {};
 

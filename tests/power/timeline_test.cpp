@@ -18,9 +18,7 @@ constexpr Reading kB{3600, 1, 8, -52, 255, 300};
 constexpr Fields fields(const Reading &r, uint32_t mv) {
     return {r.ac, r.flag, r.life_percent, mv, r.current_ma, r.temperature, 0x04};
 }
-constexpr Fields fields(const Reading &r) {
-    return fields(r, r.voltage_mv);
-}
+constexpr Fields fields(const Reading &r) { return fields(r, r.voltage_mv); }
 
 struct Case {
     const char *name;
@@ -88,9 +86,7 @@ const Case kCases[] = {
     {"RampOverWholeClock", ramp_whole_clock, 0, true, {0, 0, 255, 3500, 0, 0, 4}},
 };
 
-void PrintTo(const Case &c, std::ostream *os) {
-    *os << c.name;
-}
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
 
 class TimelineRead : public testing::TestWithParam<Case> {};
 
@@ -101,10 +97,8 @@ TEST_P(TimelineRead, GivesReadingInForce) {
     SYSTEM_POWER_STATUS_EX2 s = test::sentinel_record();
     const SYSTEM_POWER_STATUS_EX2 before = s;
     ASSERT_EQ(t.read(s, c.at), c.ok);
-    if (c.ok)
-        EXPECT_EQ(test::fields_of(s), c.expected);
-    else
-        EXPECT_TRUE(test::same_bytes(s, before)) << "a failed read wrote the record";
+    if (c.ok) EXPECT_EQ(test::fields_of(s), c.expected);
+    else EXPECT_TRUE(test::same_bytes(s, before)) << "a failed read wrote the record";
 }
 
 INSTANTIATE_TEST_SUITE_P(Script, TimelineRead, testing::ValuesIn(kCases),

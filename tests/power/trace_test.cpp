@@ -33,9 +33,7 @@ std::optional<Fields> at(PowerTimeline &t, Millis now) {
     return test::fields_of(s);
 }
 
-Fields row(uint32_t mv, int ac, int flag, int32_t temperature) {
-    return {ac, flag, 255, mv, 0, temperature, 0x04};
-}
+Fields row(uint32_t mv, int ac, int flag, int32_t temperature) { return {ac, flag, 255, mv, 0, temperature, 0x04}; }
 
 TEST_F(Trace, PlaysBackRowsAsTheirTimesCome) {
     auto t = load(
@@ -124,9 +122,7 @@ const BadTrace kBadTraces[] = {
      ":1: seconds: 'seconds' is not a time in seconds (such as 12 or 1.5)"},
 };
 
-void PrintTo(const BadTrace &c, std::ostream *os) {
-    *os << c.name;
-}
+void PrintTo(const BadTrace &c, std::ostream *os) { *os << c.name; }
 
 class TraceError : public Trace, public testing::WithParamInterface<BadTrace> {};
 

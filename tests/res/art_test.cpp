@@ -78,9 +78,10 @@ TEST(Art, ReaderNamesTheFaultyLine) {
 
 TEST(Art, ReadsPixelsTopRowFirst) {
     std::string error;
-    const auto art = bmpart::parse_art("# x\nsize 3 2\nbits 4\ncolour a 000000\ncolour b 0000FF\ncolour c FF0000\n"
-                                       "pixels\nabc\r\ncba\n",
-                                       "t.txt", error);
+    const auto art = bmpart::parse_art(
+        "# x\nsize 3 2\nbits 4\ncolour a 000000\ncolour b 0000FF\ncolour c FF0000\n"
+        "pixels\nabc\r\ncba\n",
+        "t.txt", error);
     ASSERT_TRUE(art) << error;
     EXPECT_EQ(art->index, (std::vector<uint8_t>{0, 1, 2, 2, 1, 0}));
     EXPECT_EQ(art->palette[2].rgb, 0xFF0000u);

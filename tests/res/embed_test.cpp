@@ -29,7 +29,9 @@ protected:
         write("not.bmp", "PNG data, not a bitmap");
     }
 
-    void write(const std::string &name, const std::string &text) { std::ofstream(dir_ / name, std::ios::binary) << text; }
+    void write(const std::string &name, const std::string &text) {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+    }
 
     Outcome embed(const std::string &script) {
         write("test.rc", script);
@@ -65,7 +67,8 @@ TEST_F(EmbedScript, BadLinesFailNamingTheLine) {
         {"bad name", "\n\n1A BITMAP \"a.bmp\"\n", "test.rc:3: expected NAME BITMAP"},
         {"unknown type", "A CURSOR \"a.bmp\"\n", "test.rc:1: resource type CURSOR"},
         {"unknown flag", "A BITMAP SHINY \"a.bmp\"\n", "test.rc:1: SHINY is not a memory flag"},
-        {"missing file", "A BITMAP \"a.bmp\"\nB BITMAP \"gone.bmp\"\n", "test.rc:2: B names gone.bmp, which does not exist"},
+        {"missing file", "A BITMAP \"a.bmp\"\nB BITMAP \"gone.bmp\"\n",
+         "test.rc:2: B names gone.bmp, which does not exist"},
         {"not a bitmap", "A BITMAP \"not.bmp\"\n", "test.rc:1: not.bmp is not a .bmp file"},
         {"same name twice", "A BITMAP \"a.bmp\"\na RCDATA \"blob.bin\"\n", "test.rc:2: a is named twice"},
         {"stray text", "A BITMAP \"a.bmp\" extra\n", "test.rc:1: expected NAME BITMAP"},
@@ -78,9 +81,10 @@ TEST_F(EmbedScript, BadLinesFailNamingTheLine) {
 }
 
 TEST_F(EmbedScript, GoodScriptEmbedsEachFile) {
-    const Outcome run = embed("// resources\n#include \"resource.h\"\n/* one */\n"
-                          "  A BITMAP DISCARDABLE \"a.bmp\"  // the picture\n"
-                          "Blob rcdata \"blob.bin\"\r\n");
+    const Outcome run = embed(
+        "// resources\n#include \"resource.h\"\n/* one */\n"
+        "  A BITMAP DISCARDABLE \"a.bmp\"  // the picture\n"
+        "Blob rcdata \"blob.bin\"\r\n");
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string cpp = generated();
     // A bitmap loses its 14-byte file header; other data is kept whole.

@@ -18,9 +18,7 @@ std::atomic<long> g_count{0};
 
 namespace plat::test {
 
-long allocations() {
-    return g_count.load();
-}
+long allocations() { return g_count.load(); }
 
 bool counts_malloc() {
 #ifdef VOLTRIM_ASAN
@@ -63,12 +61,8 @@ void *counted(size_t n) {
 }
 }  // namespace
 
-void *operator new(size_t n) {
-    return counted(n);
-}
-void *operator new[](size_t n) {
-    return counted(n);
-}
+void *operator new(size_t n) { return counted(n); }
+void *operator new[](size_t n) { return counted(n); }
 void *operator new(size_t n, const std::nothrow_t &) noexcept {
     ++g_count;
     return std::malloc(n ? n : 1);
@@ -77,15 +71,7 @@ void *operator new[](size_t n, const std::nothrow_t &) noexcept {
     ++g_count;
     return std::malloc(n ? n : 1);
 }
-void operator delete(void *p) noexcept {
-    std::free(p);
-}
-void operator delete[](void *p) noexcept {
-    std::free(p);
-}
-void operator delete(void *p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void *p, size_t) noexcept {
-    std::free(p);
-}
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete[](void *p) noexcept { std::free(p); }
+void operator delete(void *p, size_t) noexcept { std::free(p); }
+void operator delete[](void *p, size_t) noexcept { std::free(p); }

@@ -36,7 +36,9 @@ const plat::headless::ScreenWindow *Gauge::window() {
     return device().find(u"Voltrim", &empty);
 }
 
-const plat::headless::ScreenWindow *Gauge::indicator() { return device().find(plat::headless::kIndicatorClass, nullptr); }
+const plat::headless::ScreenWindow *Gauge::indicator() {
+    return device().find(plat::headless::kIndicatorClass, nullptr);
+}
 
 bool Gauge::on_top(const plat::headless::ScreenWindow *w) {
     if (!w) return false;
@@ -73,8 +75,8 @@ testing::AssertionResult Gauge::ended_and_gave_the_indicator_back() {
     const auto *ind = indicator();
     if (!ind) return testing::AssertionFailure() << "no indicator";
     if (!ind->visible || !ind->topmost || !on_top(ind))
-        return testing::AssertionFailure() << "indicator visible " << ind->visible << ", top-most " << ind->topmost
-                                           << ", on top " << on_top(ind);
+        return testing::AssertionFailure()
+               << "indicator visible " << ind->visible << ", top-most " << ind->topmost << ", on top " << on_top(ind);
     return testing::AssertionSuccess();
 }
 

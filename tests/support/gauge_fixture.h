@@ -44,8 +44,8 @@ struct Gauge {
     void wait(double seconds) { session.advance(static_cast<plat::Millis>(seconds * 1000)); }
 
     plat::headless::Device &device() { return session.device(); }
-    const plat::headless::ScreenWindow *window();     // the gauge as the device shows it
-    const plat::headless::ScreenWindow *indicator();  // the shell's own indicator
+    const plat::headless::ScreenWindow *window();        // the gauge as the device shows it
+    const plat::headless::ScreenWindow *indicator();     // the shell's own indicator
     bool on_top(const plat::headless::ScreenWindow *w);  // nothing visible above it overlaps it
     // The 42 x 20 pixels of the gauge's client area, as presented.
     plat::Surface client();

@@ -68,8 +68,8 @@ TEST_F(FontTest, DrawStaysInsideTheMeasuredLineBox) {
     const Rect inked = changed_area(s, kWhite);
     ASSERT_FALSE(inked.empty()) << "nothing drawn";
     const Rect box = Rect::of(at, {advance, font.line_height()});
-    EXPECT_EQ(inked.intersected(box), inked) << "ink at " << inked.left << "," << inked.top << "-" << inked.right
-                                             << "," << inked.bottom << " outside the line box";
+    EXPECT_EQ(inked.intersected(box), inked) << "ink at " << inked.left << "," << inked.top << "-" << inked.right << ","
+                                             << inked.bottom << " outside the line box";
     // Ink reaches above and below the baseline ('B' and 'y').
     const int baseline = at.y + font.ascent();
     EXPECT_LT(inked.top, baseline - font.ascent() / 2);
@@ -177,8 +177,12 @@ TEST_F(FontTest, SurrogatePairIsOneCharacter) {
 }
 
 TEST_F(FontTest, LoneSurrogatesShowAsReplacementCharacter) {
-    EXPECT_EQ(font.measure(u"a\xD83D" u"b"), font.measure(u"a\uFFFDb"));
-    EXPECT_EQ(font.measure(u"a\xDD0B" u"b"), font.measure(u"a\uFFFDb"));
+    EXPECT_EQ(font.measure(u"a\xD83D"
+                           u"b"),
+              font.measure(u"a\uFFFDb"));
+    EXPECT_EQ(font.measure(u"a\xDD0B"
+                           u"b"),
+              font.measure(u"a\uFFFDb"));
     EXPECT_EQ(font.measure(u"ab\xD83D"), font.measure(u"ab\uFFFD"));
 }
 

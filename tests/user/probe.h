@@ -25,14 +25,18 @@ constexpr UINT kLeaveNest = WM_USER + 1;
 
 inline bool interesting(UINT m) {
     switch (m) {
-    case WM_PAINT: case WM_ERASEBKGND: case WM_TIMER: case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_USER:
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_TIMER:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_USER:
     case WM_KEYDOWN:
     case WM_CLOSE:
     case WM_DESTROY:
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONUP: return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -54,9 +58,7 @@ inline LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             --depth;
         }
         return 0;
-    case WM_DESTROY:
-        PostQuitMessage(7);
-        return 0;
+    case WM_DESTROY: PostQuitMessage(7); return 0;
     }
     return DefWindowProcW(h, m, wp, lp);
 }

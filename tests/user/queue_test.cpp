@@ -16,12 +16,9 @@ TEST(Queue, PostedBeforeInputBeforePaintBeforeTimer) {
     r.session.device().tap({20, 20});
     r.session.device().set_now(1000);  // the timer falls due as well
     r.session.settle();
-    EXPECT_EQ(probe::seen, (Seq{{WM_USER, 0},
-                                {WM_LBUTTONDOWN, 0},
-                                {WM_LBUTTONUP, 0},
-                                {WM_PAINT, 0},
-                                {WM_ERASEBKGND, 0},
-                                {WM_TIMER, 0}}));
+    EXPECT_EQ(
+        probe::seen,
+        (Seq{{WM_USER, 0}, {WM_LBUTTONDOWN, 0}, {WM_LBUTTONUP, 0}, {WM_PAINT, 0}, {WM_ERASEBKGND, 0}, {WM_TIMER, 0}}));
 }
 
 TEST(Queue, OverdueTimerFiresOnceThenKeepsItsPeriod) {
@@ -81,12 +78,9 @@ TEST(Queue, NestedLoopKeepsDeliveringTimersAndPaints) {
     r.session.settle();
     r.program([] { return PostMessageW(probe::window, probe::kLeaveNest, 0, 0); });
     r.session.advance(1000);
-    EXPECT_EQ(probe::seen, (Seq{{WM_LBUTTONDOWN, 0},
-                                {WM_LBUTTONUP, 0},
-                                {WM_TIMER, 1},
-                                {WM_TIMER, 1},
-                                {WM_PAINT, 1},
-                                {WM_TIMER, 0}}));
+    EXPECT_EQ(
+        probe::seen,
+        (Seq{{WM_LBUTTONDOWN, 0}, {WM_LBUTTONUP, 0}, {WM_TIMER, 1}, {WM_TIMER, 1}, {WM_PAINT, 1}, {WM_TIMER, 0}}));
 }
 
 TEST(Queue, PlatformCloseGoesThroughCloseAndDestroy) {

@@ -22,8 +22,8 @@ TEST(Windows, UncoveringAWindowMakesItRepaintWithErase) {
 TEST(Windows, RaisedEdgeLeavesTheClientTwoPixelsIn) {
     probe::Run r;
     r.program([] {
-        HWND w = CreateWindowExW(WS_EX_WINDOWEDGE, u"Probe", u"", WS_POPUP, 100, 50, 46, 24, nullptr, nullptr,
-                                 nullptr, nullptr);
+        HWND w = CreateWindowExW(WS_EX_WINDOWEDGE, u"Probe", u"", WS_POPUP, 100, 50, 46, 24, nullptr, nullptr, nullptr,
+                                 nullptr);
         RECT client;
         EXPECT_TRUE(GetClientRect(w, &client));
         EXPECT_EQ(client.right - client.left, 42);

@@ -66,8 +66,7 @@ std::vector<plat::Point> unexplained(const plat::Surface &ours, const plat::Surf
     return out;
 }
 
-std::string describe(const std::vector<plat::Point> &where, const plat::Surface &ours,
-                     const plat::Surface &theirs) {
+std::string describe(const std::vector<plat::Point> &where, const plat::Surface &ours, const plat::Surface &theirs) {
     std::string text;
     char line[96];
     for (size_t k = 0; k < where.size() && k < 8; ++k) {

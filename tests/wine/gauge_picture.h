@@ -32,8 +32,7 @@ std::vector<plat::Point> unexplained(const plat::Surface &ours, const plat::Surf
                                      plat::Pixel brush);
 
 // "(x,y) ours 0x... theirs 0x..." for the first few, for a failure message.
-std::string describe(const std::vector<plat::Point> &where, const plat::Surface &ours,
-                     const plat::Surface &theirs);
+std::string describe(const std::vector<plat::Point> &where, const plat::Surface &ours, const plat::Surface &theirs);
 
 // Saves the picture, scaled up, for a person to look at; returns its path.
 std::string save(const plat::Surface &s, const std::string &dir, const std::string &name);

@@ -58,17 +58,18 @@ TEST_P(TraceReading, FillsTheRecordFromTheLineInForce) {
 INSTANTIATE_TEST_SUITE_P(
     Traces, TraceReading,
     ::testing::Values(
-        TraceCase{"plain", {"0,3987,0,1,315"},
+        TraceCase{"plain",
+                  {"0,3987,0,1,315"},
                   {{"voltage", "3987"}, {"ac", "0"}, {"flag", "1"}, {"temperature", "315"}, {"current", "0"}}},
-        TraceCase{"below_zero_on_mains", {"0,3700,1,9,-52"},
+        TraceCase{"below_zero_on_mains",
+                  {"0,3700,1,9,-52"},
                   {{"voltage", "3700"}, {"ac", "1"}, {"flag", "9"}, {"temperature", "-52"}}},
         // Written on Windows: CR LF line ends, a header and a comment.
         TraceCase{"windows_line_ends",
                   {"seconds,voltage_mv,ac,flag,temperature\r", "# recorded on the device\r", "0,4120,255,8,251\r"},
                   {{"voltage", "4120"}, {"ac", "255"}, {"flag", "8"}, {"temperature", "251"}}},
         // A later line has not come yet a moment after the start.
-        TraceCase{"later_line_not_yet", {"0,3800,0,1,250", "3600,3500,0,2,240"},
-                  {{"voltage", "3800"}, {"flag", "1"}}}),
+        TraceCase{"later_line_not_yet", {"0,3800,0,1,250", "3600,3500,0,2,240"}, {{"voltage", "3800"}, {"flag", "1"}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PowerStatusEx2, ShortLengthFillsOnlyThatMany) {
@@ -123,13 +124,14 @@ TEST_P(BadTraceStops, BeforeTheProgramStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Traces, BadTraceStops,
-    ::testing::Values(
-        BadTrace{"four_fields", {"0,3987,0,1"},
-                 ":1: expected 5 fields (seconds,voltage_mv,ac,flag,temperature), found 4"},
-        BadTrace{"bad_ac_on_line_3", {"seconds,voltage_mv,ac,flag,temperature", "0,3987,0,1,315", "1,3987,2,1,315"},
-                 ":3: ac: '2' is not 0, 1 or 255"},
-        BadTrace{"no_readings", {"# nothing yet"}, ": holds no readings"},
-        BadTrace{"no_file", {}, ": cannot read: "}),
+    ::testing::Values(BadTrace{"four_fields",
+                               {"0,3987,0,1"},
+                               ":1: expected 5 fields (seconds,voltage_mv,ac,flag,temperature), found 4"},
+                      BadTrace{"bad_ac_on_line_3",
+                               {"seconds,voltage_mv,ac,flag,temperature", "0,3987,0,1,315", "1,3987,2,1,315"},
+                               ":3: ac: '2' is not 0, 1 or 255"},
+                      BadTrace{"no_readings", {"# nothing yet"}, ": holds no readings"},
+                      BadTrace{"no_file", {}, ": cannot read: "}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Without a trace: what the desktop system reports, and nothing it cannot

@@ -54,16 +54,15 @@ TEST_P(SameGauge, AsOurLayerDrawsIt) {
             }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Readings, SameGauge,
-    ::testing::Values(GaugeState{"half_on_battery", "0,3850,0,1,315", 12, 0x66CCFF},
-                      GaugeState{"full_and_charging", "0,4150,1,9,300", 25, 0x00FF00},
-                      GaugeState{"amber_on_mains", "0,3600,1,8,250", 5, 0xFFCC00},
-                      // One column: the desktop system's fill is empty.
-                      GaugeState{"low_on_battery", "0,3300,0,2,250", 1, 0xFF0000},
-                      // No fill at all: the pictures must be the same.
-                      GaugeState{"empty_on_mains", "0,3200,1,0,250", 0, 0xFF0000}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Readings, SameGauge,
+                         ::testing::Values(GaugeState{"half_on_battery", "0,3850,0,1,315", 12, 0x66CCFF},
+                                           GaugeState{"full_and_charging", "0,4150,1,9,300", 25, 0x00FF00},
+                                           GaugeState{"amber_on_mains", "0,3600,1,8,250", 5, 0xFFCC00},
+                                           // One column: the desktop system's fill is empty.
+                                           GaugeState{"low_on_battery", "0,3300,0,2,250", 1, 0xFF0000},
+                                           // No fill at all: the pictures must be the same.
+                                           GaugeState{"empty_on_mains", "0,3200,1,0,250", 0, 0xFF0000}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace voltrim_wine

@@ -49,10 +49,8 @@ bool prepare_prefix(std::string &error) {
         const Outcome boot = run({"wineboot", "--init"}, wine_env(""), dir, milliseconds(180000));
         const Outcome settle = run({"wineserver", "--wait"}, wine_env(""), dir, milliseconds(60000));
         ok = boot.code == 0 && settle.code == 0 && exists(prefix + "/system.reg");
-        if (ok)
-            std::ofstream(ready) << "made by the wine tests\n";
-        else
-            error = "wineboot --init for " + prefix + " ended with " + std::to_string(boot.code) + ": " + boot.err;
+        if (ok) std::ofstream(ready) << "made by the wine tests\n";
+        else error = "wineboot --init for " + prefix + " ended with " + std::to_string(boot.code) + ": " + boot.err;
     }
     if (ok) end_wine_processes();
     close(lock);

@@ -85,8 +85,8 @@ plat::Surface XScreen::capture(const plat::Rect &area) {
     for (int y = 0; y < area.height(); ++y)
         for (int x = 0; x < area.width(); ++x) {
             const unsigned long p = XGetPixel(image, x, y);
-            s.at(x, y) = channel(p, image->red_mask) << 16 | channel(p, image->green_mask) << 8 |
-                         channel(p, image->blue_mask);
+            s.at(x, y) =
+                channel(p, image->red_mask) << 16 | channel(p, image->green_mask) << 8 | channel(p, image->blue_mask);
         }
     XDestroyImage(image);
     return s;

@@ -12,9 +12,9 @@ namespace {
 
 struct BadDisplay {
     const char *what;
-    const char *name;           // passed to make_x11_driver
-    const char *display_env;    // DISPLAY while it runs; null: unset
-    const char *error_names;    // what the message must contain
+    const char *name;         // passed to make_x11_driver
+    const char *display_env;  // DISPLAY while it runs; null: unset
+    const char *error_names;  // what the message must contain
 };
 void PrintTo(const BadDisplay &c, std::ostream *os) { *os << c.what; }
 
@@ -29,12 +29,11 @@ TEST_P(UnreachableDisplay, GivesNullAndNamesIt) {
     EXPECT_NE(error.find(c.error_names), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, UnreachableDisplay,
-    ::testing::Values(BadDisplay{"named", ":63999", nullptr, "cannot open display ':63999'"},
-                      BadDisplay{"from_environment", "", ":63998", "cannot open display ':63998'"},
-                      BadDisplay{"none_at_all", "", nullptr, "DISPLAY is not set"}),
-    [](const auto &info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Names, UnreachableDisplay,
+                         ::testing::Values(BadDisplay{"named", ":63999", nullptr, "cannot open display ':63999'"},
+                                           BadDisplay{"from_environment", "", ":63998", "cannot open display ':63998'"},
+                                           BadDisplay{"none_at_all", "", nullptr, "DISPLAY is not set"}),
+                         [](const auto &info) { return std::string(info.param.what); });
 
 struct RefusedVisual {
     const char *what;

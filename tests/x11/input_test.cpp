@@ -170,8 +170,8 @@ TEST_F(InputTest, UnderAGrabKeysGoToTheGrabWindow) {
 
 TEST_F(InputTest, AGrabThatAnotherClientHoldsIsReported) {
     NativeId menu = shown_window({100, 80, 180, 160}, true);
-    ASSERT_EQ(XGrabPointer(peer_, DefaultRootWindow(peer_), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
-                           0, 0, CurrentTime),
+    ASSERT_EQ(XGrabPointer(peer_, DefaultRootWindow(peer_), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0, 0,
+                           CurrentTime),
               GrabSuccess);
     XSync(peer_, False);
     ::testing::internal::CaptureStderr();

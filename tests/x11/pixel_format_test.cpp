@@ -26,16 +26,15 @@ TEST_P(PixelFormatTest, Converts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Visuals, PixelFormatTest,
-    ::testing::Values(
-        FormatCase{"rgb24", 0xFF0000, 0x00FF00, 0x0000FF, 24, true, 0x123456, 0x123456},
-        FormatCase{"bgr24", 0x0000FF, 0x00FF00, 0xFF0000, 24, false, 0x123456, 0x563412},
-        // A 32-bit visual's spare byte is alpha; it must come out opaque.
-        FormatCase{"argb32", 0xFF0000, 0x00FF00, 0x0000FF, 32, false, 0x123456, 0xFF123456},
-        FormatCase{"argb32_black", 0xFF0000, 0x00FF00, 0x0000FF, 32, false, 0x000000, 0xFF000000},
-        FormatCase{"rgb565_white", 0xF800, 0x07E0, 0x001F, 16, false, 0xFFFFFF, 0xFFFF},
-        FormatCase{"rgb565_grey", 0xF800, 0x07E0, 0x001F, 16, false, 0x808080, 0x8410},
-        FormatCase{"rgb30_white", 0x3FF00000, 0x000FFC00, 0x000003FF, 30, false, 0xFFFFFF, 0x3FFFFFFF},
-        FormatCase{"rgb30_red", 0x3FF00000, 0x000FFC00, 0x000003FF, 30, false, 0x800000, 0x20200000}),
+    ::testing::Values(FormatCase{"rgb24", 0xFF0000, 0x00FF00, 0x0000FF, 24, true, 0x123456, 0x123456},
+                      FormatCase{"bgr24", 0x0000FF, 0x00FF00, 0xFF0000, 24, false, 0x123456, 0x563412},
+                      // A 32-bit visual's spare byte is alpha; it must come out opaque.
+                      FormatCase{"argb32", 0xFF0000, 0x00FF00, 0x0000FF, 32, false, 0x123456, 0xFF123456},
+                      FormatCase{"argb32_black", 0xFF0000, 0x00FF00, 0x0000FF, 32, false, 0x000000, 0xFF000000},
+                      FormatCase{"rgb565_white", 0xF800, 0x07E0, 0x001F, 16, false, 0xFFFFFF, 0xFFFF},
+                      FormatCase{"rgb565_grey", 0xF800, 0x07E0, 0x001F, 16, false, 0x808080, 0x8410},
+                      FormatCase{"rgb30_white", 0x3FF00000, 0x000FFC00, 0x000003FF, 30, false, 0xFFFFFF, 0x3FFFFFFF},
+                      FormatCase{"rgb30_red", 0x3FF00000, 0x000FFC00, 0x000003FF, 30, false, 0x800000, 0x20200000}),
     [](const auto &info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -37,13 +37,12 @@ TEST_P(TopMostBand, AnswersAWindowMappedOverIt) {
     EXPECT_EQ(above(ours(gauge), other), c.band_stays_on_top);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Newcomers, TopMostBand,
-    ::testing::Values(Newcomer{"ordinary_window", false, false, true},
-                      // Popups and others' top-most windows share the band.
-                      Newcomer{"override_redirect_popup", true, false, false},
-                      Newcomer{"marked_above", false, true, false}),
-    [](const auto &info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Newcomers, TopMostBand,
+                         ::testing::Values(Newcomer{"ordinary_window", false, false, true},
+                                           // Popups and others' top-most windows share the band.
+                                           Newcomer{"override_redirect_popup", true, false, false},
+                                           Newcomer{"marked_above", false, true, false}),
+                         [](const auto &info) { return std::string(info.param.what); });
 
 TEST_F(StackingTest, TopMostBandAnswersAForeignRaise) {
     NativeId gauge = shown_window({590, 4, 636, 28}, true);

@@ -18,10 +18,11 @@ TEST_P(Utf8FromUtf16, Converts) { EXPECT_EQ(utf8_from_utf16(GetParam().in), GetP
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Utf8FromUtf16,
-    ::testing::Values(Utf8Case{"ascii", u"EdStatusPower", "EdStatusPower"},
-                      Utf8Case{"empty", u"", ""},
+    ::testing::Values(Utf8Case{"ascii", u"EdStatusPower", "EdStatusPower"}, Utf8Case{"empty", u"", ""},
                       Utf8Case{"two_bytes", u"gr\u00fcn", "gr\xc3\xbcn"},
-                      Utf8Case{"three_bytes", u"a\u2014b", "a\xe2\x80\x94" "b"},
+                      Utf8Case{"three_bytes", u"a\u2014b",
+                               "a\xe2\x80\x94"
+                               "b"},
                       Utf8Case{"surrogate_pair", u"\U0001F50B", "\xf0\x9f\x94\x8b"},
                       Utf8Case{"lone_high_surrogate", std::u16string{u'x', char16_t(0xD83D), u'y'}, "x\xef\xbf\xbdy"},
                       Utf8Case{"lone_low_surrogate", std::u16string{char16_t(0xDD0B)}, "\xef\xbf\xbd"},

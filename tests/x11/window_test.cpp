@@ -91,13 +91,13 @@ TEST_P(WindowTitle, GoesToWmNameAndNetWmName) {
     EXPECT_EQ(wm_type, XInternAtom(peer_, c.wm_name_type, False));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Titles, WindowTitle,
-    ::testing::Values(TitleCase{"ascii", u"Voltrim", "Voltrim", "STRING", "Voltrim"},
-                      TitleCase{"latin1", u"Akku gr\u00fcn", "Akku gr\xc3\xbcn", "STRING", "Akku gr\xfcn"},
-                      TitleCase{"beyond_latin1", u"\u7535\u6c60", "\xe7\x94\xb5\xe6\xb1\xa0", "UTF8_STRING",
-                                "\xe7\x94\xb5\xe6\xb1\xa0"}),
-    [](const auto &info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Titles, WindowTitle,
+                         ::testing::Values(TitleCase{"ascii", u"Voltrim", "Voltrim", "STRING", "Voltrim"},
+                                           TitleCase{"latin1", u"Akku gr\u00fcn", "Akku gr\xc3\xbcn", "STRING",
+                                                     "Akku gr\xfcn"},
+                                           TitleCase{"beyond_latin1", u"\u7535\u6c60", "\xe7\x94\xb5\xe6\xb1\xa0",
+                                                     "UTF8_STRING", "\xe7\x94\xb5\xe6\xb1\xa0"}),
+                         [](const auto &info) { return std::string(info.param.what); });
 
 TEST_F(WindowTest, PresentedPixelsAreWhatTheScreenShows) {
     NativeId id = shown_window({100, 50, 140, 80});

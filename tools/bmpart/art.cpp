@@ -98,8 +98,7 @@ std::optional<Art> parse_art(std::string_view text, const std::string &name, std
         }
     }
     if (!in_pixels) return fail("no 'pixels' line");
-    if (rows != art.height)
-        return fail(std::to_string(rows) + " rows of pixels, not " + std::to_string(art.height));
+    if (rows != art.height) return fail(std::to_string(rows) + " rows of pixels, not " + std::to_string(art.height));
     return art;
 }
 

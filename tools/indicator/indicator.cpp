@@ -15,15 +15,12 @@ static const WCHAR szClassName[] = TEXT("EdStatusPower");
 
 static int lifePercent = 255;  // 255: not known
 
-static void ReadBattery(void)
-{
+static void ReadBattery(void) {
     SYSTEM_POWER_STATUS_EX2 status;
-    if (GetSystemPowerStatusEx2(&status, sizeof(status), TRUE))
-        lifePercent = status.BatteryLifePercent;
+    if (GetSystemPowerStatusEx2(&status, sizeof(status), TRUE)) lifePercent = status.BatteryLifePercent;
 }
 
-static void Paint(HWND hWnd)
-{
+static void Paint(HWND hWnd) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hWnd, &ps);
     RECT body = {6, 4, 36, 16};
@@ -41,8 +38,7 @@ static void Paint(HWND hWnd)
     EndPaint(hWnd, &ps);
 }
 
-static LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+static LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         ReadBattery();
@@ -52,39 +48,31 @@ static LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
         ReadBattery();
         InvalidateRect(hWnd, NULL, TRUE);
         return 0;
-    case WM_PAINT:
-        Paint(hWnd);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
+    case WM_PAINT: Paint(hWnd); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     }
     return DefWindowProcW(hWnd, message, wParam, lParam);
 }
 
-int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow)
-{
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow) {
     WNDCLASS wc = {};
     HWND hWnd;
     MSG msg;
 
     (void)hPrevInstance;
     (void)lpCmdLine;
-    if (FindWindowW(szClassName, NULL))
-        return 0;
+    if (FindWindowW(szClassName, NULL)) return 0;
 
     wc.lpfnWndProc = WndProc;
     wc.hInstance = hInstance;
     wc.hbrBackground = (HBRUSH)GetStockObject(LTGRAY_BRUSH);
     wc.lpszClassName = szClassName;
-    if (!RegisterClassW(&wc))
-        return 1;
+    if (!RegisterClassW(&wc)) return 1;
 
     hWnd = CreateWindowExW(WS_EX_TOPMOST, szClassName, TEXT(""), WS_POPUP,
                            GetSystemMetrics(SM_CXSCREEN) - IND_WIDTH - IND_MARGIN, IND_MARGIN, IND_WIDTH, IND_HEIGHT,
                            NULL, NULL, hInstance, NULL);
-    if (!hWnd)
-        return 1;
+    if (!hWnd) return 1;
     ShowWindow(hWnd, nCmdShow);
     UpdateWindow(hWnd);
 

@@ -28,8 +28,8 @@ bool BatteryFeed::read(SYSTEM_POWER_STATUS_EX2 &out, Millis now) {
         if (s.from > now) break;
         in_force = &s;
     }
-    const bool fresh = !in_force || !in_force->source ? scripted_.read(out, now)
-                                                      : in_force->source->read(out, now - in_force->from);
+    const bool fresh =
+        !in_force || !in_force->source ? scripted_.read(out, now) : in_force->source->read(out, now - in_force->from);
     if (!fresh) return false;
     int64_t mv = out.BatteryVoltage;
     for (const Offset &o : offsets_)

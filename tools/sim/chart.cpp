@@ -20,9 +20,8 @@ constexpr plat::Pixel kVoltage = 0x3060C0, kCurve = 0xF5B041, kShown = 0x0A6A3A;
 
 // A step for axis marks: the first of these that leaves at most `most`.
 Millis time_step(Millis span, int most) {
-    static constexpr Millis steps[] = {1000,      5000,      10'000,    30'000,    60'000,     300'000,
-                                       600'000,   1'800'000, 3'600'000, 7'200'000, 10'800'000, 21'600'000,
-                                       43'200'000, 86'400'000};
+    static constexpr Millis steps[] = {1000,      5000,      10'000,    30'000,     60'000,     300'000,    600'000,
+                                       1'800'000, 3'600'000, 7'200'000, 10'800'000, 21'600'000, 43'200'000, 86'400'000};
     for (Millis s : steps)
         if (span / s <= most) return s;
     return ((span / most / 86'400'000) + 1) * 86'400'000;
@@ -116,8 +115,8 @@ bool Chart::write(std::string &error) const {
             have = true;
         }
     };
-    polyline([&](const PlotSample &p) { return p.mv < 0 ? std::nullopt : std::optional<int>(y_of_mv(p.mv)); },
-             kVoltage, 1);
+    polyline([&](const PlotSample &p) { return p.mv < 0 ? std::nullopt : std::optional<int>(y_of_mv(p.mv)); }, kVoltage,
+             1);
     polyline([&](const PlotSample &p) { return std::optional<int>(y_of_percent(p.curve)); }, kCurve, 6);
     polyline(
         [&](const PlotSample &p) { return p.shown < 0 ? std::nullopt : std::optional<int>(y_of_percent(p.shown)); },

@@ -17,7 +17,7 @@ struct PlotSample {
     Millis at = 0;
     int64_t mv = -1;  // -1: the reading failed
     int curve = 0;
-    int shown = -1;   // -1: the digits read as no percentage
+    int shown = -1;  // -1: the digits read as no percentage
 };
 
 class Chart {

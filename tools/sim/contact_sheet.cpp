@@ -42,8 +42,8 @@ bool ContactSheet::write(std::string &error) const {
     const int columns = std::max(1, std::min<int>(options_.columns, static_cast<int>(frames_.size())));
     const int rows = (static_cast<int>(frames_.size()) + columns - 1) / columns;
     int frame_w = 0, frame_h = 0;
-    for (const Frame &f : frames_) frame_w = std::max(frame_w, f.pixels.width() * scale),
-                                   frame_h = std::max(frame_h, f.pixels.height() * scale);
+    for (const Frame &f : frames_)
+        frame_w = std::max(frame_w, f.pixels.width() * scale), frame_h = std::max(frame_h, f.pixels.height() * scale);
     plat::Font label(kLabelSize), title(kTitleSize);
     const int title_h = options_.title.empty() ? 0 : title.line_height() + kPad;
     const int cell_w = frame_w + kPad, cell_h = frame_h + label.line_height() + kPad + 4;

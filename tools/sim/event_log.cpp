@@ -78,8 +78,7 @@ void EventLog::emit(Millis t, int line, std::string_view event, std::string_view
         if (line > 0)
             std::fprintf(text_, "%s  line %d: %.*s\n", stamp.c_str(), line, static_cast<int>(human.size()),
                          human.data());
-        else
-            std::fprintf(text_, "%s      %.*s\n", stamp.c_str(), static_cast<int>(human.size()), human.data());
+        else std::fprintf(text_, "%s      %.*s\n", stamp.c_str(), static_cast<int>(human.size()), human.data());
     }
     if (json_) {
         std::string out = "{\"t\":" + std::to_string(t);

@@ -52,8 +52,7 @@ void Runner::expect(const Command &c, const ExpectWindow &e) {
     if (w)
         seen = std::string(w->visible ? "visible" : "hidden") + (w->topmost ? " topmost" : " not-topmost") + " at " +
                rect_text(w->rect);
-    else
-        seen = "no window of class " + e.class_name;
+    else seen = "no window of class " + e.class_name;
     bool held = true;
     for (const WindowCheck &k : e.checks) {
         using K = WindowCheck::Kind;
@@ -136,7 +135,7 @@ std::optional<GaugeLook> Runner::gauge_look() {
 template <>
 void Runner::expect(const Command &c, const ExpectShown &e) {
     const auto look = gauge_look();
-    const std::string seen = !look ? "no gauge on the screen"
+    const std::string seen = !look             ? "no gauge on the screen"
                              : look->shown < 0 ? "digits that read as no percentage"
                                                : std::to_string(look->shown) + "%";
     check(c, look && look->shown == e.percent, std::to_string(e.percent) + "% on the gauge", seen);
@@ -160,7 +159,9 @@ template <>
 void Runner::expect(const Command &c, const ExpectPlug &e) {
     const auto look = gauge_look();
     check(c, look && look->plug == e.shown, e.shown ? "the plug drawn" : "no plug drawn",
-          !look ? "no gauge on the screen" : look->plug ? "the plug drawn" : "no plug drawn");
+          !look        ? "no gauge on the screen"
+          : look->plug ? "the plug drawn"
+                       : "no plug drawn");
 }
 
 template <>
@@ -184,7 +185,9 @@ template <>
 void Runner::expect(const Command &c, const ExpectRunning &) {
     const bool running = started_ && session_->running();
     check(c, running, "the program running",
-          !started_ ? "a program that never started" : running ? "it running" : "it ended");
+          !started_ ? "a program that never started"
+          : running ? "it running"
+                    : "it ended");
 }
 
 void Runner::expect_any(const Command &c, const Expectation &e) {

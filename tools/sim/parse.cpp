@@ -127,7 +127,7 @@ uint8_t flag_value(std::string_view v) {
     static constexpr struct {
         std::string_view name;
         int bits;
-    } names[] = {{"none", 0},     {"high", 1},       {"low", 2},       {"critical", 4},
+    } names[] = {{"none", 0},     {"high", 1},        {"low", 2},      {"critical", 4},
                  {"charging", 8}, {"nobattery", 128}, {"unknown", 255}};
     if (!v.empty() && std::isdigit(static_cast<unsigned char>(v[0])))
         return must<uint8_t>([&](std::string &e) { return parse_integer(v, 0, 255, e); });
@@ -219,8 +219,11 @@ Action key(Line &line) {
     static constexpr struct {
         std::string_view name;
         plat::Key key;
-    } keys[] = {{"enter", plat::Key::Enter}, {"escape", plat::Key::Escape}, {"up", plat::Key::Up},
-                {"down", plat::Key::Down},   {"space", plat::Key::Space}};
+    } keys[] = {{"enter", plat::Key::Enter},
+                {"escape", plat::Key::Escape},
+                {"up", plat::Key::Up},
+                {"down", plat::Key::Down},
+                {"space", plat::Key::Space}};
     const std::string w = line.word("a key");
     for (const auto &k : keys)
         if (k.name == w) {
@@ -322,8 +325,11 @@ Expectation expect_window(Line &line) {
     static constexpr struct {
         std::string_view name;
         K kind;
-    } words[] = {{"visible", K::Visible}, {"hidden", K::Hidden}, {"topmost", K::Topmost},
-                 {"not-topmost", K::NotTopmost}, {"absent", K::Absent}};
+    } words[] = {{"visible", K::Visible},
+                 {"hidden", K::Hidden},
+                 {"topmost", K::Topmost},
+                 {"not-topmost", K::NotTopmost},
+                 {"absent", K::Absent}};
     while (!line.done()) {
         if (line.take("at")) {
             e.checks.push_back({K::At, rect(line)});
@@ -513,8 +519,8 @@ std::optional<Scenario> parse_scenario_text(const std::string &file, std::string
             if (const auto *s = std::get_if<ScreenSize>(&c.action); s && !first_action) sc.device.screen = s->size;
             else if (const auto *i = std::get_if<Indicator>(&c.action)) {
                 if (first_action)
-                    fail("'indicator' must come before the device is first used (line " +
-                         std::to_string(first_action) + ")");
+                    fail("'indicator' must come before the device is first used (line " + std::to_string(first_action) +
+                         ")");
                 sc.device.indicator = i->on;
             } else if (!first_action) {
                 first_action = line_no;

@@ -82,8 +82,7 @@ std::optional<__int128> number_with_unit(std::string_view s, const Unit (&units)
 }  // namespace
 
 std::optional<Millis> parse_duration(std::string_view s, std::string &error) {
-    static constexpr Unit units[] = {
-        {"ms", 1}, {"s", 1000}, {"min", 60'000}, {"h", 3'600'000}, {"d", 86'400'000}};
+    static constexpr Unit units[] = {{"ms", 1}, {"s", 1000}, {"min", 60'000}, {"h", 3'600'000}, {"d", 86'400'000}};
     // One part or several run together, largest first: 1h30min, 2min15.5s.
     __int128 total = 0;
     std::string_view rest = s;
@@ -122,8 +121,8 @@ std::optional<uint32_t> parse_voltage(std::string_view s, std::string &error) {
 
 std::optional<int32_t> parse_temperature(std::string_view s, std::string &error) {
     static constexpr Unit units[] = {{"C", 10}};
-    const auto v = number_with_unit(s, units, true, "a temperature", "25C, 31.5C or -5.2C", "a tenth of a degree",
-                                    error);
+    const auto v =
+        number_with_unit(s, units, true, "a temperature", "25C, 31.5C or -5.2C", "a tenth of a degree", error);
     if (!v) return std::nullopt;
     if (*v > std::numeric_limits<int32_t>::max() || *v < std::numeric_limits<int32_t>::min()) {
         error = named(s) + " does not fit a reading";

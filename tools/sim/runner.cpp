@@ -39,7 +39,10 @@ plat::Point centre(const plat::Rect &r) { return {(r.left + r.right) / 2, (r.top
 }  // namespace
 
 Runner::Runner(const Scenario &scenario, EventLog &log, std::filesystem::path out_folder, std::FILE *err)
-    : scenario_(scenario), log_(log), out_folder_(std::move(out_folder)), err_(err),
+    : scenario_(scenario),
+      log_(log),
+      out_folder_(std::move(out_folder)),
+      err_(err),
       reader_(plat::program_resources()) {
     reading_.temperature = 250;
 }

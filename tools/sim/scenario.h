@@ -30,55 +30,119 @@ struct Area {
     plat::Rect rect;
 };
 
-struct ScreenSize { plat::Size size; };
-struct Indicator { bool on = true; };
-struct Battery { uint32_t mv = 0; BatteryFields fields; };
+struct ScreenSize {
+    plat::Size size;
+};
+struct Indicator {
+    bool on = true;
+};
+struct Battery {
+    uint32_t mv = 0;
+    BatteryFields fields;
+};
 struct BatteryFail {};
-struct Ramp { uint32_t from_mv = 0, to_mv = 0; Millis over = 0; BatteryFields fields; };
-struct Spike { int32_t delta_mv = 0; Millis over = 0; };
-struct Trace { std::string file; };
+struct Ramp {
+    uint32_t from_mv = 0, to_mv = 0;
+    Millis over = 0;
+    BatteryFields fields;
+};
+struct Spike {
+    int32_t delta_mv = 0;
+    Millis over = 0;
+};
+struct Trace {
+    std::string file;
+};
 struct Start {};
-struct Wait { Millis ms = 0; };
-struct TapAt { plat::Point at; };
+struct Wait {
+    Millis ms = 0;
+};
+struct TapAt {
+    plat::Point at;
+};
 struct TapGauge {};
-struct TapItem { std::string text; };
+struct TapItem {
+    std::string text;
+};
 struct PressOk {};
-struct PressKey { plat::Key key = plat::Key::None; std::string name; };
+struct PressKey {
+    plat::Key key = plat::Key::None;
+    std::string name;
+};
 struct Close {};
-struct SecondCopy { std::optional<int> expect; };
-struct Screenshot { std::string file; Area area; int scale = 1; };
-struct Sheet { std::string file; Millis every = 0; int columns = 6; int scale = 3; std::string title; };
-struct Plot { std::string file; std::string title; };
+struct SecondCopy {
+    std::optional<int> expect;
+};
+struct Screenshot {
+    std::string file;
+    Area area;
+    int scale = 1;
+};
+struct Sheet {
+    std::string file;
+    Millis every = 0;
+    int columns = 6;
+    int scale = 3;
+    std::string title;
+};
+struct Plot {
+    std::string file;
+    std::string title;
+};
 
 struct WindowCheck {
     enum class Kind { Visible, Hidden, Topmost, NotTopmost, Absent, At } kind = Kind::Visible;
     plat::Rect rect;  // for At
 };
-struct ExpectWindow { std::string class_name; std::vector<WindowCheck> checks; };
-struct ExpectBox { std::string caption; std::optional<std::string> text; };
+struct ExpectWindow {
+    std::string class_name;
+    std::vector<WindowCheck> checks;
+};
+struct ExpectBox {
+    std::string caption;
+    std::optional<std::string> text;
+};
 struct ExpectNoBox {};
-struct ExpectMenu { std::vector<std::string> items; };  // "-" for a separator
+struct ExpectMenu {
+    std::vector<std::string> items;
+};  // "-" for a separator
 struct ExpectNoMenu {};
-struct ExpectPixels { Area area; std::string file; };
-struct ExpectShown { int percent = 0; };
-struct ExpectBar { int columns = 0; };
-struct ExpectFill { std::string colour; };  // a name of gauge_view.h's fill colours
-struct ExpectPlug { bool shown = true; };
-struct ExpectCount { bool paints = false; int64_t count = 0; };  // ticks or paints so far
-struct ExpectEnded { int code = 0; };
+struct ExpectPixels {
+    Area area;
+    std::string file;
+};
+struct ExpectShown {
+    int percent = 0;
+};
+struct ExpectBar {
+    int columns = 0;
+};
+struct ExpectFill {
+    std::string colour;
+};  // a name of gauge_view.h's fill colours
+struct ExpectPlug {
+    bool shown = true;
+};
+struct ExpectCount {
+    bool paints = false;
+    int64_t count = 0;
+};  // ticks or paints so far
+struct ExpectEnded {
+    int code = 0;
+};
 struct ExpectRunning {};
 
 // What the device shows, checked when the line is reached; a failure is said
 // and the run goes on.
-using Expectation = std::variant<ExpectWindow, ExpectBox, ExpectNoBox, ExpectMenu, ExpectNoMenu, ExpectPixels,
-                                 ExpectShown, ExpectBar, ExpectFill, ExpectPlug, ExpectCount, ExpectEnded,
-                                 ExpectRunning>;
+using Expectation =
+    std::variant<ExpectWindow, ExpectBox, ExpectNoBox, ExpectMenu, ExpectNoMenu, ExpectPixels, ExpectShown, ExpectBar,
+                 ExpectFill, ExpectPlug, ExpectCount, ExpectEnded, ExpectRunning>;
 
 // What a line does. Every alternative has a parser in parse.cpp's table and
 // its own Runner::act (runner.cpp) or Runner::expect (expectations.cpp).
-using Action = std::variant<ScreenSize, Indicator, Battery, BatteryFail, Ramp, Spike, Trace, Start, Wait, TapAt,
-                            TapGauge, TapItem, PressOk, PressKey, Close, SecondCopy, Screenshot, Sheet, Plot,
-                            Expectation>;
+using Action =
+    std::variant<ScreenSize, Indicator, Battery, BatteryFail, Ramp, Spike, Trace, Start, Wait, TapAt, TapGauge, TapItem,
+                 PressOk, PressKey, Close, SecondCopy, Screenshot, Sheet, Plot, Expectation>;
 
 struct Command {
     int line = 0;
@@ -87,10 +151,10 @@ struct Command {
 };
 
 struct Scenario {
-    std::string file;                // as named on the command line
-    std::filesystem::path folder;    // where relative input files are
+    std::string file;                      // as named on the command line
+    std::filesystem::path folder;          // where relative input files are
     plat::headless::DeviceOptions device;  // from the lines before the first action
-    std::vector<Command> commands;   // the rest
+    std::vector<Command> commands;         // the rest
 };
 
 }  // namespace sim

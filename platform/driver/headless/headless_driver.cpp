@@ -25,8 +25,7 @@ void HeadlessDriver::present(NativeId id, const Surface &pixels, const Rect &dir
 void HeadlessDriver::grab_pointer(NativeId id) { device_.grab(this, id); }
 void HeadlessDriver::release_pointer() { device_.release_grab(this); }
 
-std::optional<ForeignId> HeadlessDriver::find_foreign(const std::u16string &class_name,
-                                                      const std::u16string *title) {
+std::optional<ForeignId> HeadlessDriver::find_foreign(const std::u16string &class_name, const std::u16string *title) {
     const ScreenWindow *w = device_.find(class_name, title, this);
     if (!w) return std::nullopt;
     return w->id;

@@ -96,8 +96,9 @@ std::unique_ptr<Connection> Connection::open(const std::string &display_name, st
                 " bits per pixel; the X11 driver needs 32";
         return nullptr;
     }
-    connection->format_ = PixelFormat(static_cast<uint32_t>(visual->red_mask), static_cast<uint32_t>(visual->green_mask),
-                                      static_cast<uint32_t>(visual->blue_mask), depth);
+    connection->format_ =
+        PixelFormat(static_cast<uint32_t>(visual->red_mask), static_cast<uint32_t>(visual->green_mask),
+                    static_cast<uint32_t>(visual->blue_mask), depth);
 
     const char *names[] = {"WM_STATE", "_NET_WM_NAME", "_NET_WM_STATE", "_NET_WM_STATE_ABOVE", "UTF8_STRING"};
     Atom atoms[5];
@@ -107,7 +108,10 @@ std::unique_ptr<Connection> Connection::open(const std::string &display_name, st
 }
 
 Connection::Connection(Display *display, std::string name)
-    : display_(display), name_(std::move(name)), screen_(DefaultScreen(display)), root_(RootWindow(display, screen_)),
+    : display_(display),
+      name_(std::move(name)),
+      screen_(DefaultScreen(display)),
+      root_(RootWindow(display, screen_)),
       depth_(DefaultDepth(display, screen_)) {
     if (g_connections++ == 0) {
         g_previous_error_handler = XSetErrorHandler(on_x_error);

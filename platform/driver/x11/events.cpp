@@ -78,8 +78,8 @@ bool X11Driver::wait_event(Millis deadline, Event &out) {
         std::array<pollfd, 2> fds{{{connection_->fd(), POLLIN, 0}, {signals_->fd(), POLLIN, 0}}};
         int timeout = deadline == kForever ? -1 : static_cast<int>(std::min<Millis>(left, INT_MAX));
         if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) {
-            std::fprintf(stderr, "voltrim: display '%s': waiting for events failed: %s\n",
-                         connection_->name().c_str(), std::strerror(errno));
+            std::fprintf(stderr, "voltrim: display '%s': waiting for events failed: %s\n", connection_->name().c_str(),
+                         std::strerror(errno));
             return false;
         }
         display_readable_ = fds[0].revents != 0;
@@ -112,10 +112,8 @@ NativeId X11Driver::key_target(Window event_window) const {
 bool X11Driver::pointer_target(const XEvent &event, Point &pos, NativeId &window) const {
     if (!ours(event.xany.window)) return false;
     window = event.xany.window;
-    if (event.type == MotionNotify)
-        pos = {event.xmotion.x, event.xmotion.y};
-    else
-        pos = {event.xbutton.x, event.xbutton.y};
+    if (event.type == MotionNotify) pos = {event.xmotion.x, event.xmotion.y};
+    else pos = {event.xbutton.x, event.xbutton.y};
     return true;
 }
 

@@ -23,8 +23,8 @@ const char *grab_failure(int status) {
 
 void report_grab(const Connection &c, const char *what, Window xid, int status) {
     if (status == GrabSuccess) return;
-    std::fprintf(stderr, "voltrim: display '%s': cannot grab the %s for window 0x%lx: %s; %s\n", c.name().c_str(),
-                 what, xid, grab_failure(status),
+    std::fprintf(stderr, "voltrim: display '%s': cannot grab the %s for window 0x%lx: %s; %s\n", c.name().c_str(), what,
+                 xid, grab_failure(status),
                  what[0] == 'k' ? "keys may reach other programs" : "taps outside it are lost");
 }
 
@@ -73,8 +73,8 @@ void X11Driver::grab_pointer(NativeId id) {
     grab_ = w->xid;
     if (!w->visible) return;  // granted when it is shown
     constexpr unsigned int kGrabEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-    const int pointer = XGrabPointer(display(), w->xid, True, kGrabEvents, GrabModeAsync, GrabModeAsync, kNone,
-                                     kNone, CurrentTime);
+    const int pointer =
+        XGrabPointer(display(), w->xid, True, kGrabEvents, GrabModeAsync, GrabModeAsync, kNone, kNone, CurrentTime);
     report_grab(*connection_, "pointer", w->xid, pointer);
     grab_keyboard(w->xid, true);
 }
@@ -85,10 +85,8 @@ void X11Driver::release_pointer() {
     Display *d = display();
     XUngrabPointer(d, CurrentTime);
     // A window that took the keyboard keeps it until it goes.
-    if (!focus_.empty())
-        grab_keyboard(focus_.back(), false);
-    else
-        XUngrabKeyboard(d, CurrentTime);
+    if (!focus_.empty()) grab_keyboard(focus_.back(), false);
+    else XUngrabKeyboard(d, CurrentTime);
     XFlush(d);
 }
 

@@ -43,8 +43,7 @@ void X11Driver::show_foreign(ForeignId id, bool visible) {
     if (!parent) return;
     if (*parent != connection_->root() || has_property(d, w, connection_->atoms().wm_state))
         XWithdrawWindow(d, w, connection_->screen());
-    else
-        XUnmapWindow(d, w);
+    else XUnmapWindow(d, w);
 }
 
 void X11Driver::restack_foreign(ForeignId id, ZPlace place) {
@@ -53,10 +52,8 @@ void X11Driver::restack_foreign(ForeignId id, ZPlace place) {
     if (ours(w)) return;
     ErrorTrap trap(d);
     Window top = toplevel_of(d, connection_->root(), w);
-    if (place == ZPlace::Top || place == ZPlace::TopMost)
-        XRaiseWindow(d, top);
-    else
-        XLowerWindow(d, top);
+    if (place == ZPlace::Top || place == ZPlace::TopMost) XRaiseWindow(d, top);
+    else XLowerWindow(d, top);
 }
 
 bool X11Driver::foreign_exists(ForeignId id) {

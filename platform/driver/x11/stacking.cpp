@@ -17,14 +17,10 @@ void X11Driver::restack_window(NativeId id, ZPlace place) {
     NativeWindow *w = find(id);
     if (!w) return;
     switch (place) {
-    case ZPlace::TopMost:
-        set_topmost(*w, true);
-        break;
+    case ZPlace::TopMost: set_topmost(*w, true); break;
     case ZPlace::Top:
-        if (w->topmost)
-            set_topmost(*w, true);
-        else
-            place_below_band(*w);
+        if (w->topmost) set_topmost(*w, true);
+        else place_below_band(*w);
         break;
     case ZPlace::NoTopMost:
         // An ordinary window stays where it is; a top-most one leaves the

@@ -87,9 +87,9 @@ NativeId X11Driver::create_window(const NativeWindowDesc &desc) {
     attributes.override_redirect = True;
     attributes.background_pixmap = kNone;  // the layer paints every exposed pixel; no flash of a background
     attributes.event_mask = kWindowEvents;
-    Window xid = XCreateWindow(d, connection_->root(), r.left, r.top, side(r.width()), side(r.height()), 0,
-                               CopyFromParent, InputOutput, CopyFromParent,
-                               CWOverrideRedirect | CWBackPixmap | CWEventMask, &attributes);
+    Window xid =
+        XCreateWindow(d, connection_->root(), r.left, r.top, side(r.width()), side(r.height()), 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixmap | CWEventMask, &attributes);
 
     std::string class_name = utf8_from_utf16(desc.class_name);
     XClassHint hint{class_name.data(), class_name.data()};
@@ -98,10 +98,8 @@ NativeId X11Driver::create_window(const NativeWindowDesc &desc) {
     const Atoms &atoms = connection_->atoms();
     std::string title = utf8_from_utf16(desc.title);
     set_string_property(d, xid, atoms.net_wm_name, atoms.utf8_string, title);
-    if (auto latin1 = latin1_from_utf16(desc.title))
-        set_string_property(d, xid, XA_WM_NAME, XA_STRING, *latin1);
-    else
-        set_string_property(d, xid, XA_WM_NAME, atoms.utf8_string, title);
+    if (auto latin1 = latin1_from_utf16(desc.title)) set_string_property(d, xid, XA_WM_NAME, XA_STRING, *latin1);
+    else set_string_property(d, xid, XA_WM_NAME, atoms.utf8_string, title);
 
     NativeWindow &w = windows_[xid];
     w.xid = xid;
@@ -112,10 +110,8 @@ NativeId X11Driver::create_window(const NativeWindowDesc &desc) {
     w.device_pixels = desc.device_pixels;
     // A new window starts on top of everything; an ordinary one belongs
     // under our top-most band.
-    if (desc.topmost)
-        set_topmost(w, true);
-    else
-        place_below_band(w);
+    if (desc.topmost) set_topmost(w, true);
+    else place_below_band(w);
     return xid;
 }
 

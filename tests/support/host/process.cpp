@@ -64,8 +64,7 @@ std::string missing_tool(const std::vector<std::string> &tools) {
 }
 
 std::unique_ptr<Process> Process::start(const std::vector<std::string> &argv, const std::vector<std::string> &env,
-                                        const std::string &out_path, const std::string &err_path,
-                                        std::string &error) {
+                                        const std::string &out_path, const std::string &err_path, std::string &error) {
     std::vector<std::string> envs;
     for (char **e = environ; *e; ++e)
         if (inherited(*e)) envs.emplace_back(*e);

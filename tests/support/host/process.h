@@ -26,8 +26,7 @@ public:
     // settings named above. Output goes to the two files; "" leaves it on the
     // test's own.
     static std::unique_ptr<Process> start(const std::vector<std::string> &argv, const std::vector<std::string> &env,
-                                          const std::string &out_path, const std::string &err_path,
-                                          std::string &error);
+                                          const std::string &out_path, const std::string &err_path, std::string &error);
     ~Process();
     Process(const Process &) = delete;
     Process &operator=(const Process &) = delete;

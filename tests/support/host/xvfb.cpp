@@ -12,7 +12,7 @@ namespace voltrim_test {
 bool Xvfb::installed() { return on_path("Xvfb"); }
 
 std::unique_ptr<Xvfb> Xvfb::start(const std::string &screen, std::string &error,
-                                   const std::vector<std::string> &options) {
+                                  const std::vector<std::string> &options) {
     // -noreset: without it the server restarts when its last client leaves,
     // and refuses the next one for a moment.
     std::vector<std::string> argv{"Xvfb", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};

@@ -65,10 +65,8 @@ int print_format() {
     std::string out;
     for (WCHAR c : text) {
         if (!c) break;
-        if (c == L'\n')
-            out += "\\n";
-        else
-            out += c < 0x80 ? static_cast<char>(c) : '?';
+        if (c == L'\n') out += "\\n";
+        else out += c < 0x80 ? static_cast<char>(c) : '?';
     }
     std::printf("count=%d\ntext=%s\n", count, out.c_str());
     return 0;

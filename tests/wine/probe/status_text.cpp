@@ -3,7 +3,6 @@
 // runtime's formatting to the ISO meaning of %s).
 #include "status_text.h"
 
-int FormatStatusText(WCHAR *out, int voltage, int degrees, const WCHAR *mark)
-{
+int FormatStatusText(WCHAR *out, int voltage, int degrees, const WCHAR *mark) {
     return swprintf(out, 128, TEXT("BatteryVoltage: %d mV\nBatteryTemperature: %d %sC"), voltage, degrees, mark);
 }

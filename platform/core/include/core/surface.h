@@ -20,7 +20,9 @@ class Surface {
 public:
     Surface() = default;
     Surface(int width, int height, bool monochrome = false, Pixel fill = kWhite)
-        : width_(width), height_(height), monochrome_(monochrome),
+        : width_(width),
+          height_(height),
+          monochrome_(monochrome),
           pixels_(static_cast<size_t>(width) * static_cast<size_t>(height), fill) {}
 
     int width() const { return width_; }
@@ -38,7 +40,9 @@ public:
     void fill(const Rect &area, Pixel colour);
 
 private:
-    size_t index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x); }
+    size_t index(int x, int y) const {
+        return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+    }
 
     int width_ = 0;
     int height_ = 0;
@@ -47,11 +51,7 @@ private:
 };
 
 // COLORREF (0x00BBGGRR) to and from a pixel.
-constexpr Pixel pixel_from_colorref(uint32_t c) {
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-constexpr uint32_t colorref_from_pixel(Pixel p) {
-    return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
-}
+constexpr Pixel pixel_from_colorref(uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+constexpr uint32_t colorref_from_pixel(Pixel p) { return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF); }
 
 }  // namespace plat

@@ -86,8 +86,7 @@ public:
 
     // Top-level windows of other programs on the same display. A null
     // title matches any title.
-    virtual std::optional<ForeignId> find_foreign(const std::u16string &class_name,
-                                                  const std::u16string *title) = 0;
+    virtual std::optional<ForeignId> find_foreign(const std::u16string &class_name, const std::u16string *title) = 0;
     virtual void show_foreign(ForeignId id, bool visible) = 0;
     virtual void restack_foreign(ForeignId id, ZPlace place) = 0;
     virtual bool foreign_exists(ForeignId id) = 0;

@@ -45,8 +45,8 @@ struct Pen {
 
 struct DeviceContext {
     static constexpr GdiKind kKind = GdiKind::DC;
-    Drawable drawable;          // its window null for a memory context
-    HBITMAP bitmap = nullptr;   // what a memory context draws on
+    Drawable drawable;         // its window null for a memory context
+    HBITMAP bitmap = nullptr;  // what a memory context draws on
     HBRUSH brush = nullptr;
     HPEN pen = nullptr;
     Rop2 rop2 = Rop2::CopyPen;

@@ -51,7 +51,6 @@ void bevel(Surface &dst, const Rect &area, const Rect &clip, Pixel light, Pixel 
 // colour takes `text` for black and `bk` for white; a colour source drawn on
 // monochrome gives white where it equals `bk` and black elsewhere. Copies
 // within one surface may overlap.
-void blit(Surface &dst, Point at, const Rect &clip, const Surface &src, const Rect &src_rect, Pixel text,
-          Pixel bk);
+void blit(Surface &dst, Point at, const Rect &clip, const Surface &src, const Rect &src_rect, Pixel text, Pixel bk);
 
 }  // namespace plat

@@ -11,10 +11,10 @@ namespace plat {
 
 struct Reading {
     uint32_t voltage_mv = 0;
-    uint8_t ac = 0;             // ACLineStatus: 0, 1 or 255
-    uint8_t flag = 0;           // BatteryFlag bits
-    int32_t temperature = 0;    // tenths of a degree Celsius, may be negative
-    uint8_t life_percent = 255; // BatteryLifePercent, 255 unknown
+    uint8_t ac = 0;              // ACLineStatus: 0, 1 or 255
+    uint8_t flag = 0;            // BatteryFlag bits
+    int32_t temperature = 0;     // tenths of a degree Celsius, may be negative
+    uint8_t life_percent = 255;  // BatteryLifePercent, 255 unknown
     int32_t current_ma = 0;
 };
 

@@ -30,12 +30,12 @@ public:
     Font(const Font &) = delete;
     Font &operator=(const Font &) = delete;
 
-    bool available();    // loads on first call; false when no face could be loaded
+    bool available();  // loads on first call; false when no face could be loaded
     // Drops the face and its glyphs, and unloads FreeType and fontconfig
     // when no other font holds a face; the next use loads them again.
     void release();
-    int ascent();        // pixels above the baseline
-    int line_height();   // baseline-to-baseline distance
+    int ascent();                           // pixels above the baseline
+    int line_height();                      // baseline-to-baseline distance
     int measure(std::u16string_view text);  // advance width of one line
 
     // Draws one line with its line box's top-left at `at` (baseline at

@@ -29,7 +29,7 @@ struct ScreenWindow {
     bool visible = false;
     bool topmost = false;
     bool popup = false;  // of the layer's menus and boxes: above the top-most band while top-most
-    Surface pixels;  // what was presented last
+    Surface pixels;      // what was presented last
 };
 
 inline constexpr char16_t kIndicatorClass[] = u"EdStatusPower";
