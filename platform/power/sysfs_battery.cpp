@@ -1,7 +1,5 @@
 #include "sysfs_battery.h"
 
-#include "sysfs_cells.h"
-
 namespace plat {
 
 namespace {
@@ -32,12 +30,16 @@ const NamedSupply *FollowedBattery::choose(std::span<const NamedSupply> supplies
 }
 
 int FollowedBattery::cells(const NamedSupply &battery, int64_t pack_uv) {
-    if (forced_ > 0) return forced_;
     const SupplyValues &b = *battery.values;
-    if (count_ == 0 || b.voltage_min_design != min_design_ || b.voltage_max_design != max_design_) {
-        count_ = cells_in_series(b, pack_uv);
-        min_design_ = b.voltage_min_design;
-        max_design_ = b.voltage_max_design;
+    const Design design{b.voltage_min_design, b.voltage_max_design, b.energy_full_design, b.charge_full_design,
+                        b.technology};
+    if (count_ != 0 && design == design_) return count_;
+    const CellCount count = forced_ > 0 ? CellCount{forced_, CellSource::Forced} : count_cells(b, pack_uv);
+    count_ = count.cells;
+    design_ = design;
+    if (std::string line = cell_count_line(battery.name, b, count); line != said_) {
+        if (say_) say_(line.c_str());
+        said_ = std::move(line);
     }
     return count_;
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdio>
 
 namespace plat {
 
@@ -27,7 +28,9 @@ ssize_t read_start(int fd, char *buf, size_t size) { return ::pread(fd, buf, siz
 
 ssize_t list_next(int dir, char *buf, size_t size) { return ::getdents64(dir, buf, size); }
 
-const SysfsIo kReal{open_regular, read_start, list_next};
+void say_on_stderr(const char *line) { std::fprintf(stderr, "%s\n", line); }
+
+const SysfsIo kReal{open_regular, read_start, list_next, say_on_stderr};
 
 }  // namespace
 

@@ -45,6 +45,19 @@ DWORD signed_field(const std::optional<int64_t> &v, int64_t divisor) {
     return static_cast<DWORD>(static_cast<int32_t>(x));
 }
 
+// The device has no codes for LiFePO4 or LiMn cells: those stay unknown.
+std::optional<BYTE> chemistry_code(Technology t) {
+    switch (t) {
+    case Technology::LiIon: return kChemistryLiIon;
+    case Technology::LiPoly: return kChemistryLiPoly;
+    case Technology::NiMH: return kChemistryNiMH;
+    case Technology::NiCd: return kChemistryNiCd;
+    case Technology::LiFe:
+    case Technology::LiMn: break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool is_system_battery(const SupplyValues &v) {
@@ -74,7 +87,7 @@ std::optional<SYSTEM_POWER_STATUS_EX2> status_of(std::span<const NamedSupply> su
     if (b.capacity) s.BatteryLifePercent = static_cast<BYTE>(std::clamp<int64_t>(*b.capacity, 0, 100));
     s.BatteryCurrent = signed_field(b.current_now, 1000);
     s.BatteryTemperature = signed_field(b.temp, 1);
-    if (b.chemistry) s.BatteryChemistry = *b.chemistry;
+    if (const auto code = b.technology ? chemistry_code(*b.technology) : std::nullopt) s.BatteryChemistry = *code;
     return s;
 }
 

@@ -56,6 +56,8 @@ struct SysfsTree::Slot {
     ino_t ino = 0;  // a supply that comes back gets a new inode
     uint64_t identity = 0;
     bool seen = false;  // in the listing under way
+    int unreadable = 0;  // the errno that kept one of its files from opening, since the listing
+    bool told = false;   // the user has been told it cannot be read
     File uevent;
     File attrs[kPropCount];
     SupplyValues values;
@@ -75,7 +77,11 @@ struct SysfsTree::Slot {
 };
 
 SysfsTree::SysfsTree(std::string root, int cells, const SysfsIo &io)
-    : root_(std::move(root)), io_(io), battery_(cells), dents_(new char[kDentsSize]), text_(new char[kTextSize]) {}
+    : root_(std::move(root)),
+      io_(io),
+      battery_(cells, io.say),
+      dents_(new char[kDentsSize]),
+      text_(new char[kTextSize]) {}
 
 SysfsTree::~SysfsTree() { close_all(); }
 
@@ -107,7 +113,10 @@ bool SysfsTree::list() {
         }
     }
     std::erase_if(slots_, [](const auto &s) { return !s->seen; });
-    for (auto &s : slots_) s->each_file([](File &f, const char *) { f.missing = false; });
+    for (auto &s : slots_) {
+        s->unreadable = 0;
+        s->each_file([](File &f, const char *) { f.missing = false; });
+    }
     return true;
 }
 
@@ -148,6 +157,9 @@ ssize_t SysfsTree::read_file(Slot &s, File &f, const char *file) {
         f.fd = io_.open(dir_, path, f.id);
         if (f.fd < 0) {
             f.missing = true;
+            // A file that is not there, or not a file, is one the supply
+            // does not have; any other error keeps what it has from us.
+            if (errno != ENOENT && errno != ENOTDIR && errno != EINVAL) tell_unreadable(s, path, errno);
             return -1;
         }
     }
@@ -159,6 +171,22 @@ ssize_t SysfsTree::read_file(Slot &s, File &f, const char *file) {
         if (dead(errno)) f.close();
         return -1;
     }
+}
+
+void SysfsTree::tell_unreadable(Slot &s, const char *path, int err) {
+    s.unreadable = err;
+    if (s.told) return;
+    s.told = true;
+    say_cannot_read(root_ + "/" + path, err);
+}
+
+void SysfsTree::say_cannot_read(const std::string &path, int err) const {
+    io_.say(("voltrim: cannot read " + path + ": " + std::strerror(err)).c_str());
+}
+
+bool SysfsTree::same_root() const {
+    struct stat st {};
+    return ::stat(root_.c_str(), &st) == 0 && FileId{st.st_dev, st.st_ino} == dir_id_;
 }
 
 void SysfsTree::read_prop(Slot &s, Prop p) {
@@ -186,7 +214,7 @@ void SysfsTree::collect(Slot &s) {
     if (s.values.type == SupplyType::Battery) {
         for (Prop p : {Prop::Scope, Prop::Present, Prop::Status, Prop::Capacity, Prop::VoltageNow, Prop::VoltageAvg,
                        Prop::VoltageOcv, Prop::VoltageMinDesign, Prop::VoltageMaxDesign, Prop::Temp, Prop::CurrentNow,
-                       Prop::Technology})
+                       Prop::Technology, Prop::EnergyFullDesign, Prop::ChargeFullDesign})
             read_prop(s, p);
     } else if (s.values.type == SupplyType::External) {
         read_prop(s, Prop::Scope);
@@ -195,13 +223,26 @@ void SysfsTree::collect(Slot &s) {
 }
 
 bool SysfsTree::read(SYSTEM_POWER_STATUS_EX2 &out, Millis now) {
+    const bool listing = !listed_ || stale_ || now < listed_at_ || now - listed_at_ >= kRelistEvery;
+    // A folder put in the root's place (a copy renamed over it) is read from
+    // its next listing on, not the old one through what is open of it.
+    if (listing && dir_ >= 0 && !same_root()) close_all();
     if (dir_ < 0) {
         dir_ = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir_ < 0) return false;
+        if (dir_ < 0) {
+            // A root that is not there is a machine without batteries, and
+            // says so at start; one that cannot be read is not.
+            const int err = errno;
+            if (err != ENOENT && !told_root_) say_cannot_read(root_, err);
+            told_root_ = err != ENOENT;
+            return false;
+        }
+        told_root_ = false;
+        struct stat st {};
+        if (::fstat(dir_, &st) == 0) dir_id_ = {st.st_dev, st.st_ino};
         struct statfs fs {};
         on_sysfs_ = ::fstatfs(dir_, &fs) == 0 && fs.f_type == SYSFS_MAGIC;
     }
-    const bool listing = !listed_ || stale_ || now < listed_at_ || now - listed_at_ >= kRelistEvery;
     if (listing) {
         if (!list()) {
             close_all();
@@ -218,6 +259,11 @@ bool SysfsTree::read(SYSTEM_POWER_STATUS_EX2 &out, Millis now) {
         named_.push_back({s->name, &s->values, s->identity});
     }
     const NamedSupply *battery = battery_.choose(named_);
+    // A supply that cannot be read may be the battery: not knowing is not
+    // having none.
+    if (!battery)
+        for (const auto &s : slots_)
+            if (s->unreadable) return false;
     const std::optional<ChargeStatus> charge = battery ? battery->values->status : std::nullopt;
     if (charge != charge_ && !listing) stale_ = true;
     charge_ = charge;

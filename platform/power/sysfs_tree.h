@@ -14,7 +14,9 @@
 // is opened afresh. On a tree that is not sysfs (a test's, a copy) each
 // listing also compares the inodes of the open files with those their paths
 // now name, so a file replaced by rename is read afresh; sysfs never
-// renames its files, so it is spared those calls.
+// renames its files, so it is spared those calls. Every listing compares
+// the class folder's own inode with the one its path names, so a folder
+// renamed into its place is followed too.
 //
 // When a supply has no `uevent`, or it cannot be read, or it is not a power
 // supply's (no POWER_SUPPLY_NAME line), its attribute files are read
@@ -48,9 +50,12 @@ public:
     SysfsTree &operator=(const SysfsTree &) = delete;
 
     // The record as of `now` (the layer's clock). False, with `out`
-    // untouched, while the class folder cannot be opened or listed, or while
-    // the battery's voltage cannot be read; a machine without a battery is
-    // a record with BatteryFlag 128.
+    // untouched, while the class folder cannot be opened or listed, while
+    // the battery's voltage cannot be read, or while no battery is found
+    // but a supply could not be read; a machine without a battery is a
+    // record with BatteryFlag 128. A class folder or a supply that cannot
+    // be read for want of rights (or any error but its not being there) is
+    // said once, through the table's `say`, with the path and the error.
     bool read(SYSTEM_POWER_STATUS_EX2 &out, Millis now);
 
 private:
@@ -60,6 +65,9 @@ private:
     void note(const char *name, ino_t ino);
     std::unique_ptr<Slot> fresh_slot(const char *name, ino_t ino);
     void forget_replaced_files();
+    [[nodiscard]] bool same_root() const;
+    void tell_unreadable(Slot &s, const char *path, int err);
+    void say_cannot_read(const std::string &path, int err) const;
     ssize_t read_file(Slot &s, File &f, const char *file);
     void read_prop(Slot &s, Prop p);
     void collect(Slot &s);
@@ -69,6 +77,8 @@ private:
     const SysfsIo &io_;
     FollowedBattery battery_;
     int dir_ = -1;
+    FileId dir_id_;
+    bool told_root_ = false;  // the user has been told the root cannot be opened
     bool on_sysfs_ = false;
     bool listed_ = false;
     bool stale_ = false;                  // a read failed, or the battery's charging changed, since the last listing

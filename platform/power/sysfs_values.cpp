@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "power/status_record.h"
-
 namespace plat {
 
 const PropName kPropNames[kPropCount] = {
@@ -22,6 +20,8 @@ const PropName kPropNames[kPropCount] = {
     {"temp", "TEMP"},
     {"current_now", "CURRENT_NOW"},
     {"technology", "TECHNOLOGY"},
+    {"energy_full_design", "ENERGY_FULL_DESIGN"},
+    {"charge_full_design", "CHARGE_FULL_DESIGN"},
 };
 
 namespace {
@@ -57,11 +57,13 @@ std::optional<ChargeStatus> charge_status(std::string_view s) {
     return std::nullopt;
 }
 
-std::optional<uint8_t> chemistry(std::string_view s) {
-    if (s == "Li-ion") return kChemistryLiIon;
-    if (s == "Li-poly") return kChemistryLiPoly;
-    if (s == "NiMH") return kChemistryNiMH;
-    if (s == "NiCd") return kChemistryNiCd;
+std::optional<Technology> technology(std::string_view s) {
+    if (s == "Li-ion") return Technology::LiIon;
+    if (s == "Li-poly") return Technology::LiPoly;
+    if (s == "LiFe") return Technology::LiFe;
+    if (s == "LiMn") return Technology::LiMn;
+    if (s == "NiMH") return Technology::NiMH;
+    if (s == "NiCd") return Technology::NiCd;
     return std::nullopt;
 }
 
@@ -83,7 +85,9 @@ void SupplyValues::set(Prop p, std::string_view text) {
     case Prop::VoltageMaxDesign: voltage_max_design = number(v); break;
     case Prop::Temp: temp = number(v); break;
     case Prop::CurrentNow: current_now = number(v); break;
-    case Prop::Technology: chemistry = plat::chemistry(v); break;
+    case Prop::Technology: technology = plat::technology(v); break;
+    case Prop::EnergyFullDesign: energy_full_design = number(v); break;
+    case Prop::ChargeFullDesign: charge_full_design = number(v); break;
     }
 }
 

@@ -26,8 +26,10 @@ enum class Prop : uint8_t {
     Temp,
     CurrentNow,
     Technology,
+    EnergyFullDesign,
+    ChargeFullDesign,
 };
-constexpr int kPropCount = 14;
+constexpr int kPropCount = 16;
 
 struct PropName {
     const char *file;  // attribute file in the supply's folder
@@ -37,6 +39,8 @@ extern const PropName kPropNames[kPropCount];
 
 enum class SupplyType : uint8_t { Battery, External, Other };  // External: Mains, USB*, Wireless
 enum class ChargeStatus : uint8_t { Charging, Discharging, NotCharging, Full };
+// The kernel's names: Li-ion, Li-poly, LiFe (LiFePO4), LiMn, NiMH, NiCd.
+enum class Technology : uint8_t { LiIon, LiPoly, LiFe, LiMn, NiMH, NiCd };
 
 // Absent means missing, unreadable or not understood: the kernel leaves out
 // what a driver cannot tell, and garbage tells nothing either.
@@ -54,7 +58,9 @@ struct SupplyValues {
     std::optional<int64_t> voltage_max_design;  // µV, usually its full-charge voltage
     std::optional<int64_t> temp;                // tenths of a degree Celsius
     std::optional<int64_t> current_now;         // µA
-    std::optional<uint8_t> chemistry;           // BatteryChemistry code
+    std::optional<Technology> technology;
+    std::optional<int64_t> energy_full_design;  // µWh
+    std::optional<int64_t> charge_full_design;  // µAh
 
     void set(Prop p, std::string_view text);
 };

@@ -1,6 +1,7 @@
-// The sysfs source's system calls with faults put in by a test: reads of
-// chosen files that fail with an errno or wait until the test lets them go,
-// and a count of folder listings.
+// The sysfs source's system calls with faults put in by a test: opens and
+// reads of chosen files that fail with an errno, reads that wait until the
+// test lets them go, a count of folder listings, and the lines the source
+// says to the user.
 #pragma once
 
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "power/sysfs_io.h"
 
@@ -28,6 +31,11 @@ public:
         std::lock_guard lock(m_);
         faults_[suffix] = err;
     }
+    // Opens of files whose path holds `part` ("BAT0/": all of its) fail with `err`.
+    void fail_open(const std::string &part, int err) {
+        std::lock_guard lock(m_);
+        open_faults_[part] = err;
+    }
     // Reads of files whose path ends in `suffix` wait until released.
     void hold(const std::string &suffix) {
         std::lock_guard lock(m_);
@@ -44,10 +52,21 @@ public:
         return waiting_ > 0;
     }
     void clear() {
+        heal();
+        std::lock_guard lock(m_);
+        said_.clear();
+        lists_ = 0;
+    }
+    // Every fault lifted; what was said and the count of listings kept.
+    void heal() {
         release();
         std::lock_guard lock(m_);
         faults_.clear();
-        lists_ = 0;
+        open_faults_.clear();
+    }
+    std::vector<std::string> said() {
+        std::lock_guard lock(m_);
+        return said_;
     }
     int lists() {
         std::lock_guard lock(m_);
@@ -84,6 +103,21 @@ private:
         }
         return real_sysfs_io().read(fd, buf, size);
     }
+    static int open(int dir, const char *path, FileId &id) {
+        {
+            std::lock_guard lock(get().m_);
+            for (const auto &[part, err] : get().open_faults_)
+                if (std::string_view(path).find(part) != std::string_view::npos) {
+                    errno = err;
+                    return -1;
+                }
+        }
+        return real_sysfs_io().open(dir, path, id);
+    }
+    static void say(const char *line) {
+        std::lock_guard lock(get().m_);
+        get().said_.emplace_back(line);
+    }
     static ssize_t list(int dir, char *buf, size_t size) {
         {
             std::lock_guard lock(get().m_);
@@ -92,10 +126,11 @@ private:
         return real_sysfs_io().list(dir, buf, size);
     }
 
-    SysfsIo io_{real_sysfs_io().open, &FaultyIo::read, &FaultyIo::list};
+    SysfsIo io_{&FaultyIo::open, &FaultyIo::read, &FaultyIo::list, &FaultyIo::say};
     std::mutex m_;
     std::condition_variable cv_;
-    std::map<std::string, int> faults_;
+    std::map<std::string, int> faults_, open_faults_;
+    std::vector<std::string> said_;
     std::string held_;
     int waiting_ = 0;
     int lists_ = 0;

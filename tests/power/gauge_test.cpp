@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "curve_reference.h"
 #include "entry/settings.h"
 #include "faulty_io.h"
 #include "fixture_path.h"
@@ -59,6 +60,95 @@ INSTANTIATE_TEST_SUITE_P(Laptop, Pack,
                                          PackCase{"laptop_4cell", 3800, 45},  // 15.2 V, 17.2 V full design
                                          PackCase{"laptop", 3950, 60}),       // 11.85 V, 11.1 V design
                          [](const auto &info) { return std::string(info.param.tree); });
+
+// Packs of 1 to 4 cells as the kernel may describe them, each in a tree of
+// its own: whatever the kernel gives, the gauge shows the charge of one cell
+// at the pack's voltage, and says once how it counted.
+enum class Design { None, MinUv, MinMv, MaxUv, MaxMv, EnergyOverCharge, Absurd };
+
+struct DesignKind {
+    Design design;
+    const char *name;
+    const char *from;  // what the count is said to come from
+};
+
+const DesignKind kDesigns[] = {
+    {Design::None, "NoDesign", "voltage_now"},
+    {Design::MinUv, "MinDesign", "voltage_min_design"},
+    {Design::MinMv, "MinDesignInMillivolts", "voltage_min_design, read as millivolts"},
+    {Design::MaxUv, "MaxDesign", "voltage_max_design"},
+    {Design::MaxMv, "MaxDesignInMillivolts", "voltage_max_design, read as millivolts"},
+    {Design::EnergyOverCharge, "EnergyOverCharge", "energy_full_design / charge_full_design"},
+    {Design::Absurd, "AbsurdDesign", "voltage_now"},
+};
+
+struct PackRow {
+    std::string name;
+    int cells;
+    DesignKind kind;
+    int cell_mv;   // each cell's voltage
+    int capacity;  // the kernel's percentage, -1 for none
+    std::string from;
+};
+
+std::vector<PackRow> pack_rows() {
+    std::vector<PackRow> rows;
+    for (int n = 1; n <= 4; ++n) {
+        const std::string cells = "Cells" + std::to_string(n) + "_";
+        for (const DesignKind &k : kDesigns) rows.push_back({cells + k.name, n, k, 3850, -1, k.from});
+        // No design value: the kernel's capacity tells the counts that fit apart.
+        rows.push_back({cells + "FullWithCapacity", n, kDesigns[0], 4350, 100, "voltage_now and capacity"});
+        rows.push_back({cells + "EmptyWithCapacity", n, kDesigns[0], 3100, 1, "voltage_now and capacity"});
+    }
+    return rows;
+}
+
+std::string uevent_of(const PackRow &r) {
+    const auto line = [](const char *key, long long v) {
+        return std::string("POWER_SUPPLY_") + key + "=" + std::to_string(v) + "\n";
+    };
+    const long long n = r.cells;
+    std::string text =
+        "POWER_SUPPLY_NAME=BAT0\nPOWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Discharging\n"
+        "POWER_SUPPLY_TECHNOLOGY=Li-ion\n" +
+        line("VOLTAGE_NOW", n * r.cell_mv * 1000);
+    if (r.capacity >= 0) text += line("CAPACITY", r.capacity);
+    switch (r.kind.design) {
+    case Design::None: break;
+    case Design::MinUv: text += line("VOLTAGE_MIN_DESIGN", n * 3'700'000); break;
+    case Design::MinMv: text += line("VOLTAGE_MIN_DESIGN", n * 3700); break;
+    case Design::MaxUv: text += line("VOLTAGE_MAX_DESIGN", n * 4'200'000); break;
+    case Design::MaxMv: text += line("VOLTAGE_MAX_DESIGN", n * 4200); break;
+    case Design::EnergyOverCharge:  // n * 3.7 V at 4.5 Ah
+        text += line("ENERGY_FULL_DESIGN", n * 16'650'000) + line("CHARGE_FULL_DESIGN", 4'500'000);
+        break;
+    case Design::Absurd: text += line("VOLTAGE_MIN_DESIGN", 1) + line("VOLTAGE_MAX_DESIGN", 999'999'999'999); break;
+    }
+    return text;
+}
+
+void PrintTo(const PackRow &r, std::ostream *os) { *os << r.name; }
+
+class PackTable : public testing::TestWithParam<PackRow> {};
+
+TEST_P(PackTable, ShowsTheChargeOfOneCellAndSaysHowItCounted) {
+    const PackRow &r = GetParam();
+    plat::test::TempDir dir;
+    dir.write("power_supply/BAT0/uevent", uevent_of(r));
+    plat::test::FaultyIo &io = plat::test::FaultyIo::get();
+    io.clear();
+    Gauge g;
+    read_tree(g, {(dir.path() / "power_supply").string(), 0, 60'000, &io.io()});
+    g.start();
+    g.wait(12);  // past a listing of the folder
+    EXPECT_EQ(used_mv(g), r.cell_mv);
+    EXPECT_EQ(g.shown(), gauge_test::reference_percent(r.cell_mv));
+    EXPECT_EQ(io.said(), std::vector<std::string>{"voltrim: BAT0: " + std::to_string(r.cells) +
+                                                  (r.cells == 1 ? " cell (from " : " cells (from ") + r.from + ")"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Laptop, PackTable, testing::ValuesIn(pack_rows()),
+                         [](const auto &info) { return info.param.name; });
 
 // VOLTRIM_CELLS as the layer reads it at start.
 class CellsSetting : public testing::Test {

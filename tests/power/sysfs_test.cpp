@@ -374,6 +374,25 @@ const Fault kFaults[] = {
          fs::rename(r / "BAT0/uevent.tmp", r / "BAT0/uevent");
      },
      Fields{0, BATTERY_FLAG_LOW, 20, 3700, 0, 0, 0xFF}, restore_bat0},
+    // A copy renamed into the folder's place, the old one gone: its open
+    // files would read the old values for good.
+    {"RootReplacedByRename",
+     [](D &d, const P &r) {
+         fs::copy(fixture("laptop"), P(r) += ".new", fs::copy_options::recursive);
+         d.write("power_supply.new/BAT0/uevent",
+                 "POWER_SUPPLY_NAME=BAT0\nPOWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Discharging\n"
+                 "POWER_SUPPLY_CAPACITY=20\nPOWER_SUPPLY_VOLTAGE_NOW=11100000\n");
+         fs::rename(r, P(r) += ".old");
+         fs::rename(P(r) += ".new", r);
+         fs::remove_all(P(r) += ".old");
+     },
+     Fields{0, BATTERY_FLAG_LOW, 20, 3700, 0, 0, 0xFF},
+     [](D &, const P &r) {
+         fs::copy(fixture("laptop"), P(r) += ".new", fs::copy_options::recursive);
+         fs::rename(r, P(r) += ".old");
+         fs::rename(P(r) += ".new", r);
+         fs::remove_all(P(r) += ".old");
+     }},
 };
 
 void PrintTo(const Fault &f, std::ostream *os) { *os << f.name; }
@@ -409,6 +428,29 @@ TEST_P(SysfsFault, IsSurvivedAndForgotten) {
 
 INSTANTIATE_TEST_SUITE_P(Tree, SysfsFault, testing::ValuesIn(kFaults),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SysfsLive, SaysOnceWhatCannotBeReadAndHowManyCells) {
+    test::FaultyIo &io = test::FaultyIo::get();
+    io.clear();
+    copy("laptop");
+    SysfsTree tree(root().string(), 0, io.io());
+    SYSTEM_POWER_STATUS_EX2 s{};
+    ASSERT_TRUE(tree.read(s, 0));
+    io.fail_open("BAT0/", EPERM);
+    // Another folder in its place, so its files are opened afresh.
+    fs::remove_all(root() / "BAT0");
+    fs::copy(fixture("laptop/BAT0"), root() / "BAT0", fs::copy_options::recursive);
+    for (Millis t = 1; t <= 3; ++t) EXPECT_FALSE(tree.read(s, t * SysfsTree::kRelistEvery)) << t;
+    io.heal();
+    ASSERT_TRUE(tree.read(s, 4 * SysfsTree::kRelistEvery));
+    EXPECT_EQ(s.BatteryVoltage, 3950u);
+    // However often it failed; and the pack, counted again, is not said again.
+    EXPECT_EQ(io.said(), (std::vector<std::string>{
+                             "voltrim: BAT0: 3 cells (from voltage_min_design)",
+                             "voltrim: cannot read " + (root() / "BAT0/uevent").string() + ": Operation not permitted",
+                         }));
+    io.clear();
+}
 
 }  // namespace
 }  // namespace plat

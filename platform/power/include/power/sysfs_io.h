@@ -1,5 +1,6 @@
 // The system calls the sysfs source makes on the power-supply tree, in one
-// table, so that a test can put faults between the source and the files.
+// table, so that a test can put faults between the source and the files
+// and hear what the source tells the user.
 #pragma once
 
 #include <sys/types.h>
@@ -23,6 +24,8 @@ struct SysfsIo {
     ssize_t (*read)(int fd, char *buf, size_t size);
     // The next entries of the folder (getdents64), 0 at its end.
     ssize_t (*list)(int dir, char *buf, size_t size);
+    // Tells the user one line ("voltrim: ..."), on stderr.
+    void (*say)(const char *line);
 };
 
 const SysfsIo &real_sysfs_io();
