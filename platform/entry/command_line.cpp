@@ -26,11 +26,9 @@ std::string battery_source() {
     return std::string("read from the Linux power-supply class, ") + kDefaultPowerRoot;
 }
 
-void help(const std::string &name) {
+void help(const std::string &name, const char *about) {
     std::printf("Usage: %s [--help | --version]\n\n", name.c_str());
-    std::printf(
-        "Voltrim, a battery gauge in the top-right corner of the screen; tap it for its menu.\n"
-        "It takes no arguments. The layer under it reads these environment variables:\n\n");
+    std::printf("%s\nIt takes no arguments. The layer under it reads these environment variables:\n\n", about);
     for (const SettingDoc &s : setting_docs())
         std::printf("  %-26s %s\n  %-26s (default: %s)\n", s.name, s.meaning, "", s.fallback);
     std::printf("\nThe battery is %s.\nA bad value stops the program, naming the variable.\n",
@@ -39,11 +37,11 @@ void help(const std::string &name) {
 
 }  // namespace
 
-std::optional<int> answer_command_line(int argc, char **argv) {
+std::optional<int> answer_command_line(int argc, char **argv, const char *about) {
     if (argc < 2) return std::nullopt;
     const std::string name = program_name(argv[0]);
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        help(name);
+        help(name, about);
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {

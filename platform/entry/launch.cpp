@@ -56,8 +56,9 @@ int run_headless(const Settings &s, std::unique_ptr<PowerSource> power, WinMainF
 
 }  // namespace
 
-int launch(int argc, char **argv, WinMainFunction entry, std::span<const EmbeddedResource> resources) {
-    if (const std::optional<int> answered = answer_command_line(argc, argv)) return *answered;
+int launch(int argc, char **argv, WinMainFunction entry, std::span<const EmbeddedResource> resources,
+           const char *about) {
+    if (const std::optional<int> answered = answer_command_line(argc, argv, about)) return *answered;
     std::string error;
     const auto settings = read_settings(error);
     if (!settings) return fail(error);

@@ -1,9 +1,10 @@
 #include "entry/settings.h"
 
 #include <sys/stat.h>
-#include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace plat {
 
@@ -14,21 +15,22 @@ const char *env(const char *name) {
     return (v && *v) ? v : nullptr;
 }
 
-bool parse_int(const char *s, long lo, long hi, long &out) {
-    char *end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s, &end, 10);
-    if (errno || end == s || *end || v < lo || v > hi) return false;
+// The one reading of a number for every numeric setting: decimal digits and
+// nothing else, so " 2" and "+2" are refused as "2 " is.
+bool parse_int(std::string_view s, long lo, long hi, long &out) {
+    if (s.empty() || s.front() < '0' || s.front() > '9') return false;
+    long v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc{} || end != s.data() + s.size() || v < lo || v > hi) return false;
     out = v;
     return true;
 }
 
-bool parse_size(const char *s, Size &out) {
-    const char *x = std::strchr(s, 'x');
-    if (!x) return false;
-    const std::string w(s, x);
+bool parse_size(std::string_view s, Size &out) {
+    const size_t x = s.find('x');
+    if (x == std::string_view::npos) return false;
     long width, height;
-    if (!parse_int(w.c_str(), 1, 16384, width) || !parse_int(x + 1, 1, 16384, height)) return false;
+    if (!parse_int(s.substr(0, x), 1, 16384, width) || !parse_int(s.substr(x + 1), 1, 16384, height)) return false;
     out = {static_cast<int>(width), static_cast<int>(height)};
     return true;
 }

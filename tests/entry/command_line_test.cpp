@@ -66,6 +66,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"short_help", {"-h"}, 2, {}, {"unknown argument '-h'"}}),
     [](const testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
+TEST(CommandLineHelp, EachProgramSaysWhatItIs) {
+    const plat::test::TempDir dir;
+    const auto gauge = voltrim_test::run({VOLTRIM_GAUGE, "--help"}, {}, dir.path().string(), 10s);
+    const auto indicator = voltrim_test::run({VOLTRIM_INDICATOR, "--help"}, {}, dir.path().string(), 10s);
+    EXPECT_NE(gauge.out.find("Usage: voltrim [--help | --version]"), std::string::npos) << gauge.out;
+    EXPECT_NE(gauge.out.find("a battery gauge"), std::string::npos) << gauge.out;
+    EXPECT_NE(indicator.out.find("Usage: voltrim-indicator [--help | --version]"), std::string::npos) << indicator.out;
+    EXPECT_NE(indicator.out.find("stand-in for the handheld shell's battery indicator"), std::string::npos)
+        << indicator.out;
+    EXPECT_NE(indicator.out.find("EdStatusPower"), std::string::npos) << indicator.out;
+    EXPECT_EQ(indicator.out.find("tap it for its menu"), std::string::npos) << indicator.out;
+}
+
 TEST(CommandLineHelp, SaysWhereThisRunReadsTheBattery) {
     const plat::test::TempDir dir;
     const auto o =
