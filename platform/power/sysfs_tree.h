@@ -58,7 +58,7 @@ private:
     struct Slot;
     bool list();
     void note(const char *name, ino_t ino);
-    std::unique_ptr<Slot> fresh_slot(const char *name, ino_t ino);
+    [[nodiscard]] std::unique_ptr<Slot> fresh_slot(const char *name, ino_t ino);
     void forget_replaced_files();
     ssize_t read_file(Slot &s, File &f, const char *file);
     void read_prop(Slot &s, Prop p);
