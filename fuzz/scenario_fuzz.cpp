@@ -7,6 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::string error;
-    sim::parse_scenario_text("fuzz.sim", {reinterpret_cast<const char *>(data), size}, error);
+    const auto scenario = sim::parse_scenario_text("fuzz.sim", {reinterpret_cast<const char *>(data), size}, error);
+    // A refusal names the file and the line at fault.
+    if (!scenario && error.rfind("fuzz.sim:", 0) != 0) __builtin_trap();
     return 0;
 }

@@ -25,7 +25,7 @@ std::string temp_name(const std::string &path, int attempt) {
 }
 
 // Only a regular file, or nothing, may be replaced.
-bool replaceable(const std::string &path, std::string &error) {
+[[nodiscard]] bool replaceable(const std::string &path, std::string &error) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) return true;

@@ -154,7 +154,7 @@ void blit(Surface &dst, Point at, const Rect &clip, const Surface &src, const Re
     if (&dst == &src) {
         // Overlapping copies read from a snapshot so no pixel is read after
         // it has been written.
-        const Surface snapshot = src;
+        const Surface snapshot = src;  // NOLINT(performance-unnecessary-copy-initialization): src is dst
         blit(dst, at, clip, snapshot, src_rect, text, bk);
         return;
     }

@@ -18,6 +18,7 @@ namespace {
 
 std::vector<std::u16string> texts_of(const std::vector<MenuItem> &items) {
     std::vector<std::u16string> out;
+    out.reserve(items.size());
     for (const MenuItem &item : items) out.push_back(item.separator() ? u"-" : item.text);
     return out;
 }

@@ -63,7 +63,7 @@ private:
     struct Slot;
     bool list();
     void note(const char *name, ino_t ino);
-    std::unique_ptr<Slot> fresh_slot(const char *name, ino_t ino);
+    [[nodiscard]] std::unique_ptr<Slot> fresh_slot(const char *name, ino_t ino);
     void forget_replaced_files();
     [[nodiscard]] bool same_root() const;
     void tell_unreadable(Slot &s, const char *path, int err);

@@ -14,6 +14,6 @@ struct FontFile {
 // fontconfig's choice for sans-serif, DejaVu Sans as the fallback family,
 // read from the configuration in force now (FONTCONFIG_FILE included).
 // Without one, `why` says what was missing.
-std::optional<FontFile> find_system_font(std::string &why);
+[[nodiscard]] std::optional<FontFile> find_system_font(std::string &why);
 
 }  // namespace plat

@@ -5,8 +5,7 @@
 #include "core/lazy_library.h"
 #include "libraries.h"
 
-using plat::forward;
-using plat::forward_void;
+using plat::LazyFunction;
 
 namespace {
 plat::LazyLibrary fontconfig(VOLTRIM_FONTCONFIG_SONAME);
@@ -15,41 +14,58 @@ plat::LazyLibrary fontconfig(VOLTRIM_FONTCONFIG_SONAME);
 extern "C" {
 
 FcConfig *FcInitLoadConfigAndFonts() {
-    return forward<&FcInitLoadConfigAndFonts>(fontconfig, "FcInitLoadConfigAndFonts", static_cast<FcConfig *>(nullptr));
+    static LazyFunction<decltype(FcInitLoadConfigAndFonts)> real(fontconfig, "FcInitLoadConfigAndFonts");
+    return real.call_or(nullptr);
 }
 
-void FcConfigDestroy(FcConfig *config) { forward_void<&FcConfigDestroy>(fontconfig, "FcConfigDestroy", config); }
+void FcConfigDestroy(FcConfig *config) {
+    static LazyFunction<decltype(FcConfigDestroy)> real(fontconfig, "FcConfigDestroy");
+    real.call(config);
+}
 
 FcPattern *FcPatternCreate() {
-    return forward<&FcPatternCreate>(fontconfig, "FcPatternCreate", static_cast<FcPattern *>(nullptr));
+    static LazyFunction<decltype(FcPatternCreate)> real(fontconfig, "FcPatternCreate");
+    return real.call_or(nullptr);
 }
 
-void FcPatternDestroy(FcPattern *p) { forward_void<&FcPatternDestroy>(fontconfig, "FcPatternDestroy", p); }
+void FcPatternDestroy(FcPattern *p) {
+    static LazyFunction<decltype(FcPatternDestroy)> real(fontconfig, "FcPatternDestroy");
+    real.call(p);
+}
 
 FcBool FcPatternAddString(FcPattern *p, const char *object, const FcChar8 *s) {
-    return forward<&FcPatternAddString>(fontconfig, "FcPatternAddString", FcBool{FcFalse}, p, object, s);
+    static LazyFunction<decltype(FcPatternAddString)> real(fontconfig, "FcPatternAddString");
+    return real.call_or(FcBool{FcFalse}, p, object, s);
 }
 
 FcBool FcPatternAddBool(FcPattern *p, const char *object, FcBool b) {
-    return forward<&FcPatternAddBool>(fontconfig, "FcPatternAddBool", FcBool{FcFalse}, p, object, b);
+    static LazyFunction<decltype(FcPatternAddBool)> real(fontconfig, "FcPatternAddBool");
+    return real.call_or(FcBool{FcFalse}, p, object, b);
 }
 
 FcBool FcConfigSubstitute(FcConfig *config, FcPattern *p, FcMatchKind kind) {
-    return forward<&FcConfigSubstitute>(fontconfig, "FcConfigSubstitute", FcBool{FcFalse}, config, p, kind);
+    static LazyFunction<decltype(FcConfigSubstitute)> real(fontconfig, "FcConfigSubstitute");
+    return real.call_or(FcBool{FcFalse}, config, p, kind);
 }
 
-void FcDefaultSubstitute(FcPattern *p) { forward_void<&FcDefaultSubstitute>(fontconfig, "FcDefaultSubstitute", p); }
+void FcDefaultSubstitute(FcPattern *p) {
+    static LazyFunction<decltype(FcDefaultSubstitute)> real(fontconfig, "FcDefaultSubstitute");
+    real.call(p);
+}
 
 FcPattern *FcFontMatch(FcConfig *config, FcPattern *p, FcResult *result) {
-    return forward<&FcFontMatch>(fontconfig, "FcFontMatch", static_cast<FcPattern *>(nullptr), config, p, result);
+    static LazyFunction<decltype(FcFontMatch)> real(fontconfig, "FcFontMatch");
+    return real.call_or(nullptr, config, p, result);
 }
 
 FcResult FcPatternGetString(const FcPattern *p, const char *object, int n, FcChar8 **s) {
-    return forward<&FcPatternGetString>(fontconfig, "FcPatternGetString", FcResultNoMatch, p, object, n, s);
+    static LazyFunction<decltype(FcPatternGetString)> real(fontconfig, "FcPatternGetString");
+    return real.call_or(FcResultNoMatch, p, object, n, s);
 }
 
 FcResult FcPatternGetInteger(const FcPattern *p, const char *object, int n, int *i) {
-    return forward<&FcPatternGetInteger>(fontconfig, "FcPatternGetInteger", FcResultNoMatch, p, object, n, i);
+    static LazyFunction<decltype(FcPatternGetInteger)> real(fontconfig, "FcPatternGetInteger");
+    return real.call_or(FcResultNoMatch, p, object, n, i);
 }
 
 }  // extern "C"
@@ -57,6 +73,7 @@ FcResult FcPatternGetInteger(const FcPattern *p, const char *object, int n, int 
 void plat::unload_fontconfig() {
     if (!fontconfig.loaded()) return;
     // Its own caches and tables would otherwise stay behind, unreachable.
-    forward_void<&FcFini>(fontconfig, "FcFini");
+    static LazyFunction<decltype(FcFini)> real(fontconfig, "FcFini");
+    real.call();
     fontconfig.close();
 }

@@ -20,8 +20,8 @@ constexpr int kEdge = 2;
 // Our program on our virtual device with the same trace and screen size,
 // run for two seconds of virtual time: its client area. Nothing, with
 // `error` set, when it did not run or left no screenshot.
-std::optional<plat::Surface> headless_client(const std::string &trace, plat::Size screen, const std::string &dir,
-                                             std::string &error);
+[[nodiscard]] std::optional<plat::Surface> headless_client(const std::string &trace, plat::Size screen,
+                                                           const std::string &dir, std::string &error);
 
 // The pixels of `theirs` (the desktop system's drawing) that differ from
 // `ours` for any reason but the one known: a rectangle filled with the

@@ -29,7 +29,7 @@ std::vector<std::string> wine_env(const std::string &display);
 
 // Creates the prefix on first use (under a lock, so runs side by side do
 // not both create it) and ends whatever an earlier run left in it.
-bool prepare_prefix(std::string &error);
+[[nodiscard]] bool prepare_prefix(std::string &error);
 // Ends every process of the prefix, ours all, and waits for them.
 void end_wine_processes();
 

@@ -21,7 +21,7 @@ struct TopWindow {
 class XScreen {
 public:
     // Nothing, with `error` set, when the display does not answer.
-    static std::unique_ptr<XScreen> open(const std::string &display, std::string &error);
+    [[nodiscard]] static std::unique_ptr<XScreen> open(const std::string &display, std::string &error);
     ~XScreen();
     XScreen(const XScreen &) = delete;
     XScreen &operator=(const XScreen &) = delete;

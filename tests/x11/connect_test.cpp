@@ -71,7 +71,7 @@ TEST(LostDisplay, EndsTheProcessNamingTheDisplay) {
         {
             auto driver = plat::make_x11_driver(name, error);
             if (!driver) std::exit(2);
-            driver->create_window({u"C", u"T", {0, 0, 10, 10}, false});
+            if (!driver->create_window({u"C", u"T", {0, 0, 10, 10}, false})) std::exit(4);
             server->kill_now();
             plat::Event e;
             driver->wait_event(plat::kForever, e);

@@ -66,7 +66,7 @@ void PrintTo(const CloseSignal &c, std::ostream *os) { *os << c.what; }
 class SignalToClose : public WaitTest, public ::testing::WithParamInterface<CloseSignal> {};
 
 TEST_P(SignalToClose, BecomesACloseOfEveryWindow) {
-    driver_->create_window({u"VoltrimTest", u"t", {0, 0, 10, 10}, false});
+    ASSERT_NE(driver_->create_window({u"VoltrimTest", u"t", {0, 0, 10, 10}, false}), 0u);
     ASSERT_EQ(raise(GetParam().number), 0);
     auto e = wait_for(Event::Kind::Close, 1000);
     ASSERT_TRUE(e);

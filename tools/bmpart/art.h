@@ -33,7 +33,7 @@ struct Art {
 };
 
 // nullopt with `error` as "<name>:<line>: what is wrong".
-std::optional<Art> parse_art(std::string_view text, const std::string &name, std::string &error);
-std::optional<Art> load_art(const std::string &path, std::string &error);
+[[nodiscard]] std::optional<Art> parse_art(std::string_view text, const std::string &name, std::string &error);
+[[nodiscard]] std::optional<Art> load_art(const std::string &path, std::string &error);
 
 }  // namespace bmpart

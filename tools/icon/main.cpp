@@ -21,15 +21,18 @@ constexpr int kScale = 4;
 std::vector<bool> outside(const plat::Surface &s, int left) {
     const int w = s.width() - left, h = s.height();
     std::vector<bool> out(static_cast<size_t>(w * h), false);
+    const auto cell = [w](int x, int y) {
+        return static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+    };
     std::vector<std::pair<int, int>> todo;
     for (int x = 0; x < w; ++x) todo.push_back({x, 0}), todo.push_back({x, h - 1});
     for (int y = 0; y < h; ++y) todo.push_back({0, y}), todo.push_back({w - 1, y});
     while (!todo.empty()) {
         auto [x, y] = todo.back();
         todo.pop_back();
-        if (x < 0 || y < 0 || x >= w || y >= h || out[static_cast<size_t>(y * w + x)]) continue;
+        if (x < 0 || y < 0 || x >= w || y >= h || out[cell(x, y)]) continue;
         if ((s.row(y)[left + x] & 0xFFFFFF) != 0xFFFFFF) continue;
-        out[static_cast<size_t>(y * w + x)] = true;
+        out[cell(x, y)] = true;
         todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
     }
     return out;
@@ -58,9 +61,9 @@ int main(int argc, char **argv) {
     for (int y = 0; y < h * kScale; ++y)
         for (int x = 0; x < w * kScale; ++x) {
             const int sx = x / kScale, sy = y / kScale;
-            if (clear[static_cast<size_t>(sy * w + sx)]) continue;
+            if (clear[static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)]) continue;
             const plat::Pixel p = bat->row(sy)[kFirstColumn + sx];
-            uint8_t *o = &rgba[static_cast<size_t>(((top + y) * kSize + left + x) * 4)];
+            uint8_t *o = &rgba[(static_cast<size_t>(top + y) * kSize + static_cast<size_t>(left + x)) * 4];
             o[0] = static_cast<uint8_t>(p >> 16), o[1] = static_cast<uint8_t>(p >> 8), o[2] = static_cast<uint8_t>(p);
             o[3] = 255;
         }

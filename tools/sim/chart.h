@@ -26,7 +26,7 @@ public:
     // Every tick's sample, until there are kMaxSamples: then every second
     // one is dropped and from then on every second tick is kept, and so on.
     void add(const PlotSample &s);
-    bool write(std::string &error) const;
+    [[nodiscard]] bool write(std::string &error) const;
 
     static constexpr size_t kMaxSamples = size_t{1} << 21;  // some 24 days of ticks
 

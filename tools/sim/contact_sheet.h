@@ -27,7 +27,7 @@ public:
     // or nothing when no gauge is on the screen.
     void capture(plat::headless::Device &device);
 
-    bool write(std::string &error) const;
+    [[nodiscard]] bool write(std::string &error) const;
 
 private:
     struct Frame {

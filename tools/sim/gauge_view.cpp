@@ -53,7 +53,7 @@ GaugeReader::GaugeReader(std::span<const plat::EmbeddedResource> resources) {
                     const int glyph = cell == 0 ? percent / 10 : cell == 1 ? percent % 10 : 10;
                     on = offset < kGlyphWidth && black(glyph * kGlyphWidth + offset, y);
                 }
-                m[static_cast<size_t>(y * kDigitsWidth + x)] = on;
+                m[static_cast<size_t>(y) * kDigitsWidth + static_cast<size_t>(x)] = on;
             }
     }
     have_digits_ = true;
@@ -68,7 +68,8 @@ GaugeLook GaugeReader::read(const plat::Surface &window) const {
         Mask seen;
         for (int y = 0; y < kDigitsHeight; ++y)
             for (int x = 0; x < kDigitsWidth; ++x)
-                seen[static_cast<size_t>(y * kDigitsWidth + x)] = at(kDigitsX + x, kDigitsY + y) == plat::kBlack;
+                seen[static_cast<size_t>(y) * kDigitsWidth + static_cast<size_t>(x)] =
+                    at(kDigitsX + x, kDigitsY + y) == plat::kBlack;
         for (int percent = 0; percent <= 100; ++percent)
             if (digits_[static_cast<size_t>(percent)] == seen) {
                 look.shown = percent;

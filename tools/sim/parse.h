@@ -17,8 +17,9 @@ constexpr size_t kMaxScenarioBytes = size_t{1} << 20;
 // nullopt with `error` as "FILE:LINE: what is wrong" (or "FILE: cannot
 // read: reason", "FILE: not a regular file", "FILE: too large (limit
 // 1 MiB)").
-std::optional<Scenario> parse_scenario(const std::string &file, std::string &error);
+[[nodiscard]] std::optional<Scenario> parse_scenario(const std::string &file, std::string &error);
 // The same for a scenario's text, with `file` naming it (and its folder).
-std::optional<Scenario> parse_scenario_text(const std::string &file, std::string_view text, std::string &error);
+[[nodiscard]] std::optional<Scenario> parse_scenario_text(const std::string &file, std::string_view text,
+                                                          std::string &error);
 
 }  // namespace sim

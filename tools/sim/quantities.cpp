@@ -58,9 +58,9 @@ struct Unit {
 
 // The number and the unit it ends with, from the units given.
 template <size_t N>
-std::optional<__int128> number_with_unit(std::string_view s, const Unit (&units)[N], bool allow_sign,
-                                         std::string_view what, std::string_view examples, std::string_view finest,
-                                         std::string &error) {
+[[nodiscard]] std::optional<__int128> number_with_unit(std::string_view s, const Unit (&units)[N], bool allow_sign,
+                                                       std::string_view what, std::string_view examples,
+                                                       std::string_view finest, std::string &error) {
     size_t end = 0;
     while (end < s.size() && (is_digit(s[end]) || s[end] == '.' || (end == 0 && s[end] == '-'))) ++end;
     const std::string_view number = s.substr(0, end), unit = s.substr(end);

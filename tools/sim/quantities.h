@@ -20,13 +20,13 @@ constexpr Millis kMaxDuration = Millis{1000} * 24 * 3600 * 1000;
 
 // 500ms, 2s, 1.5min, 1.5h, 1d, or parts run together (1h30min): decimal
 // numbers with units, at least 0 and a whole number of milliseconds.
-std::optional<Millis> parse_duration(std::string_view s, std::string &error);
+[[nodiscard]] std::optional<Millis> parse_duration(std::string_view s, std::string &error);
 // 3850mV or 3.85V, to whole millivolts.
-std::optional<uint32_t> parse_voltage(std::string_view s, std::string &error);
+[[nodiscard]] std::optional<uint32_t> parse_voltage(std::string_view s, std::string &error);
 // 25C, 31.5C, -5.2C, to tenths of a degree.
-std::optional<int32_t> parse_temperature(std::string_view s, std::string &error);
+[[nodiscard]] std::optional<int32_t> parse_temperature(std::string_view s, std::string &error);
 // A whole number from lo to hi.
-std::optional<int64_t> parse_integer(std::string_view s, int64_t lo, int64_t hi, std::string &error);
+[[nodiscard]] std::optional<int64_t> parse_integer(std::string_view s, int64_t lo, int64_t hi, std::string &error);
 
 // 00:00:01.000, hours counting on past 24.
 std::string clock_text(Millis t);

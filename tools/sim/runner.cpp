@@ -64,7 +64,7 @@ std::string Runner::input_path(const std::string &file) const {
 }
 
 std::string Runner::output_path(const std::string &file) {
-    const std::string full = confined_output_path(out_folder_, file);
+    std::string full = confined_output_path(out_folder_, file);
     written_[file] = full;
     return full;
 }

@@ -6,10 +6,61 @@
 
 namespace sim {
 
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The string that opens at line[i], up to its closing quote, escapes
+// resolved; `i` moves past it.
+bool quoted(std::string_view line, size_t &i, Token &t, std::string &error) {
+    t.quoted = true;
+    const size_t open = i++;
+    while (i < line.size()) {
+        const char c = line[i++];
+        if (c == '"') {
+            if (i < line.size() && !blank(line[i]) && line[i] != '#') {
+                error = "a space must follow the string closed at column " + std::to_string(i);
+                return false;
+            }
+            return true;
+        }
+        if (c != '\\') {
+            t.text += c;
+            continue;
+        }
+        if (i == line.size()) break;
+        const char e = line[i++];
+        switch (e) {
+        case 'n': t.text += '\n'; break;
+        case 't': t.text += '\t'; break;
+        case '"': t.text += '"'; break;
+        case '\\': t.text += '\\'; break;
+        default:
+            error = std::string("unknown escape \\") + e + " in a quoted string (\\n, \\t, \\\" and \\\\ are known)";
+            return false;
+        }
+    }
+    error = "the string opened at column " + std::to_string(open + 1) + " is not closed";
+    return false;
+}
+
+// The word that starts at line[i]; `i` moves past it.
+bool word(std::string_view line, size_t &i, Token &t, std::string &error) {
+    while (i < line.size() && !blank(line[i])) {
+        if (line[i] == '"') {
+            error = "a quote inside the word '" + t.text + "' (put a space before it)";
+            return false;
+        }
+        t.text += line[i++];
+    }
+    return true;
+}
+
+}  // namespace
+
 bool split_line(std::string_view line, std::vector<Token> &out, std::string &error) {
     out.clear();
     size_t i = 0;
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     while (i < line.size()) {
         if (blank(line[i])) {
             ++i;
@@ -17,50 +68,7 @@ bool split_line(std::string_view line, std::vector<Token> &out, std::string &err
         }
         if (line[i] == '#') break;
         Token t;
-        if (line[i] == '"') {
-            t.quoted = true;
-            const size_t open = i++;
-            bool closed = false;
-            while (i < line.size()) {
-                const char c = line[i++];
-                if (c == '"') {
-                    closed = true;
-                    break;
-                }
-                if (c != '\\') {
-                    t.text += c;
-                    continue;
-                }
-                if (i == line.size()) break;
-                const char e = line[i++];
-                switch (e) {
-                case 'n': t.text += '\n'; break;
-                case 't': t.text += '\t'; break;
-                case '"': t.text += '"'; break;
-                case '\\': t.text += '\\'; break;
-                default:
-                    error = std::string("unknown escape \\") + e +
-                            " in a quoted string (\\n, \\t, \\\" and \\\\ are known)";
-                    return false;
-                }
-            }
-            if (!closed) {
-                error = "the string opened at column " + std::to_string(open + 1) + " is not closed";
-                return false;
-            }
-            if (i < line.size() && !blank(line[i]) && line[i] != '#') {
-                error = "a space must follow the string closed at column " + std::to_string(i);
-                return false;
-            }
-        } else {
-            while (i < line.size() && !blank(line[i])) {
-                if (line[i] == '"') {
-                    error = "a quote inside the word '" + t.text + "' (put a space before it)";
-                    return false;
-                }
-                t.text += line[i++];
-            }
-        }
+        if (!(line[i] == '"' ? quoted(line, i, t, error) : word(line, i, t, error))) return false;
         out.push_back(std::move(t));
     }
     return true;

@@ -16,7 +16,7 @@ struct Token {
 // \t, \" and \\ stand for themselves; # outside quotes starts a comment.
 // False with `error` saying what is wrong (an unclosed string, an unknown
 // escape).
-bool split_line(std::string_view line, std::vector<Token> &out, std::string &error);
+[[nodiscard]] bool split_line(std::string_view line, std::vector<Token> &out, std::string &error);
 
 // A word as messages show it: in single quotes, with control characters
 // and bytes that are not UTF-8 written as \xNN, so a message about a

@@ -78,6 +78,7 @@ void Watcher::sync_windows() {
     if (!changed) return;
 
     std::vector<Seen> current;
+    current.reserve(stack.size());
     for (const plat::headless::ScreenWindow *w : stack) current.push_back({w->id, w->visible, w->rect, {}});
     std::sort(current.begin(), current.end(), [](const Seen &a, const Seen &b) { return a.id < b.id; });
     for (Seen &s : current) {

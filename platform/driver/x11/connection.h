@@ -22,7 +22,7 @@ class Connection {
 public:
     // Nothing, with `error` set, when the display cannot be opened or its
     // default visual is not one the driver can draw on.
-    static std::unique_ptr<Connection> open(const std::string &display_name, std::string &error);
+    [[nodiscard]] static std::unique_ptr<Connection> open(const std::string &display_name, std::string &error);
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;

@@ -12,7 +12,7 @@ namespace plat::x11 {
 class SignalPipe {
 public:
     // Nothing, with `error` set, when no pipe can be made or too many exist.
-    static std::unique_ptr<SignalPipe> open(std::string &error);
+    [[nodiscard]] static std::unique_ptr<SignalPipe> open(std::string &error);
     ~SignalPipe();
     SignalPipe(const SignalPipe &) = delete;
     SignalPipe &operator=(const SignalPipe &) = delete;

@@ -41,7 +41,7 @@ public:
     Size screen_size() override { return scaling_.to_program(monitors_.primary_size()); }
     Rect monitor_at(Point at) override { return scaling_.inside(monitors_.at(scaling_.to_device(at))); }
 
-    NativeId create_window(const NativeWindowDesc &desc) override;
+    [[nodiscard]] NativeId create_window(const NativeWindowDesc &desc) override;
     void destroy_window(NativeId id) override;
     void show_window(NativeId id, bool visible) override;
     void move_window(NativeId id, const Rect &rect) override;

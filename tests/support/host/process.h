@@ -25,8 +25,10 @@ public:
     // `env` (NAME=VALUE) is added to the test's environment, less the
     // settings named above. Output goes to the two files; "" leaves it on the
     // test's own.
-    static std::unique_ptr<Process> start(const std::vector<std::string> &argv, const std::vector<std::string> &env,
-                                          const std::string &out_path, const std::string &err_path, std::string &error);
+    [[nodiscard]] static std::unique_ptr<Process> start(const std::vector<std::string> &argv,
+                                                        const std::vector<std::string> &env,
+                                                        const std::string &out_path, const std::string &err_path,
+                                                        std::string &error);
     ~Process();
     Process(const Process &) = delete;
     Process &operator=(const Process &) = delete;

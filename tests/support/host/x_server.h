@@ -18,7 +18,7 @@ struct StartedServer {
 
 // `argv` without -displayfd, which is added. Nothing, with `error` set, when
 // no server came up within 20 s.
-std::optional<StartedServer> start_x_server(std::vector<std::string> argv, std::string &error);
+[[nodiscard]] std::optional<StartedServer> start_x_server(std::vector<std::string> argv, std::string &error);
 // SIGTERM, then SIGKILL when it lingers; always reaped.
 void stop_x_server(pid_t pid);
 

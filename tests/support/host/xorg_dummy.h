@@ -19,7 +19,7 @@ public:
     // A screen that starts at the dummy output's 640 x 480 and may grow with
     // `xrandr --fb` up to `width` x `height`. Nothing, with `error` set (and
     // the server's errors from its log), when it did not come up.
-    static std::unique_ptr<XorgDummy> start(int width, int height, std::string &error);
+    [[nodiscard]] static std::unique_ptr<XorgDummy> start(int width, int height, std::string &error);
     ~XorgDummy();
     XorgDummy(const XorgDummy &) = delete;
     XorgDummy &operator=(const XorgDummy &) = delete;

@@ -15,8 +15,8 @@ public:
     static bool installed();
     // `screen` as Xvfb takes it: "640x480x24"; `options` go on its command
     // line. Nothing, with `error` set, when no server came up.
-    static std::unique_ptr<Xvfb> start(const std::string &screen, std::string &error,
-                                       const std::vector<std::string> &options = {});
+    [[nodiscard]] static std::unique_ptr<Xvfb> start(const std::string &screen, std::string &error,
+                                                     const std::vector<std::string> &options = {});
     ~Xvfb();
     Xvfb(const Xvfb &) = delete;
     Xvfb &operator=(const Xvfb &) = delete;

@@ -30,29 +30,45 @@ private:
     unsigned generation_ = 1;
 };
 
-// Calls the library's own `F` (the function our forwarder stands in for),
-// or answers `failed` when it cannot be loaded. The address is looked up
-// once per function and load.
-template <auto F>
-decltype(F) resolve(LazyLibrary &library, const char *name) {
-    static decltype(F) real = nullptr;
-    static unsigned generation = 0;
-    if (generation != library.generation()) {
-        real = reinterpret_cast<decltype(F)>(library.symbol(name));
-        generation = library.generation();
+// One function of a LazyLibrary, found by its name with dlsym. The
+// forwarder keeps one as a static and names the real function only by its
+// type (decltype), never its address: the library is not given to the link,
+// and debug information would otherwise ask the linker for the symbol.
+template <typename F>
+class LazyFunction;
+
+template <typename R, typename... Params>
+class LazyFunction<R(Params...)> {
+public:
+    constexpr LazyFunction(LazyLibrary &library, const char *name) : library_(&library), name_(name) {}
+
+    // The library's function, or null when it cannot be loaded; looked up
+    // once per load.
+    [[nodiscard]] R (*get())(Params...) {
+        if (generation_ != library_->generation()) {
+            real_ = reinterpret_cast<R (*)(Params...)>(library_->symbol(name_));
+            generation_ = library_->generation();
+        }
+        return real_;
     }
-    return real;
-}
 
-template <auto F, typename R, typename... Args>
-R forward(LazyLibrary &library, const char *name, R failed, Args... args) {
-    const auto real = resolve<F>(library, name);
-    return real ? real(args...) : failed;
-}
+    // Calls it, or answers `failed` when it cannot be loaded.
+    template <typename Failed>
+    R call_or(Failed failed, Params... args) {
+        const auto real = get();
+        return real ? real(args...) : R(failed);
+    }
 
-template <auto F, typename... Args>
-void forward_void(LazyLibrary &library, const char *name, Args... args) {
-    if (const auto real = resolve<F>(library, name)) real(args...);
-}
+    // For a function with no result: calls it when it can be loaded.
+    void call(Params... args) {
+        if (const auto real = get()) real(args...);
+    }
+
+private:
+    LazyLibrary *library_;
+    const char *name_;
+    R (*real_)(Params...) = nullptr;
+    unsigned generation_ = 0;
+};
 
 }  // namespace plat

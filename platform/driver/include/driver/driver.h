@@ -73,7 +73,7 @@ public:
     virtual Rect monitor_at(Point at) = 0;
 
     // 0 when the display refuses the window.
-    virtual NativeId create_window(const NativeWindowDesc &desc) = 0;
+    [[nodiscard]] virtual NativeId create_window(const NativeWindowDesc &desc) = 0;
     virtual void destroy_window(NativeId id) = 0;
     virtual void show_window(NativeId id, bool visible) = 0;
     virtual void move_window(NativeId id, const Rect &rect) = 0;

@@ -25,6 +25,6 @@ struct Settings {
 };
 
 // Reads the settings; on a bad value says which setting and why.
-std::optional<Settings> read_settings(std::string &error);
+[[nodiscard]] std::optional<Settings> read_settings(std::string &error);
 
 }  // namespace plat

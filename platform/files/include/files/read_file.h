@@ -14,7 +14,7 @@ namespace plat {
 // FIFO or a device in its place fails at once instead of hanging or
 // filling memory. On failure `error` is "PATH: cannot read: reason",
 // "PATH: not a regular file" or "PATH: too large (limit ...)".
-std::optional<std::string> read_regular_file(const std::string &path, size_t limit, std::string &error);
+[[nodiscard]] std::optional<std::string> read_regular_file(const std::string &path, size_t limit, std::string &error);
 
 // "16 MiB", "512 KiB" or "100 bytes": a limit as a person reads it.
 std::string size_text(size_t bytes);

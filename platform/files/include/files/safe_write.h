@@ -21,11 +21,11 @@ public:
 
     // false with `error` as "PATH: cannot write: reason" or
     // "PATH: not a regular file, left as it is".
-    bool open(const std::string &path, std::string &error);
+    [[nodiscard]] bool open(const std::string &path, std::string &error);
     // Where the contents go; null before open.
     std::FILE *stream() const { return stream_; }
     // Flushes, checks every write went through, and renames into place.
-    bool commit(std::string &error);
+    [[nodiscard]] bool commit(std::string &error);
 
 private:
     void abandon();
@@ -34,6 +34,6 @@ private:
     std::FILE *stream_ = nullptr;
 };
 
-bool write_file_safely(const std::string &path, std::string_view bytes, std::string &error);
+[[nodiscard]] bool write_file_safely(const std::string &path, std::string_view bytes, std::string &error);
 
 }  // namespace plat

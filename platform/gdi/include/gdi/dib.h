@@ -22,6 +22,6 @@ constexpr int64_t kDibMaxPixels = int64_t{1} << 24;
 // palette is black then white gives a monochrome surface; all others give
 // colour. Anything malformed, truncated, compressed or of another depth
 // gives nullopt, with the reason in `why` when it is given.
-std::optional<Surface> decode_dib(std::span<const uint8_t> bytes, std::string *why = nullptr);
+[[nodiscard]] std::optional<Surface> decode_dib(std::span<const uint8_t> bytes, std::string *why = nullptr);
 
 }  // namespace plat

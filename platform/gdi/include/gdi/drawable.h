@@ -38,7 +38,7 @@ inline void touched(const WindowPixels &target, const Rect &area) {
 }
 
 // A context on `drawable`, with the stock brush and pen selected.
-HDC make_window_dc(const Drawable &drawable);
+[[nodiscard]] HDC make_window_dc(const Drawable &drawable);
 // The window a context draws on: null for a memory context or a bad handle.
 HWND window_of_dc(HDC hdc);
 // Deletes every context that draws on `window`, as the window goes.

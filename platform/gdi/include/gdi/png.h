@@ -14,11 +14,12 @@ constexpr int kPngMaxScale = 64;
 // Writes `area` of the surface (it must lie inside it), each pixel as a
 // scale x scale block of 8-bit RGB. On failure returns false with `error`
 // naming the file and what went wrong.
-bool write_png(const std::string &path, const Surface &s, const Rect &area, int scale, std::string &error);
+[[nodiscard]] bool write_png(const std::string &path, const Surface &s, const Rect &area, int scale,
+                             std::string &error);
 
 // Reads any PNG libpng reads as a colour surface. Transparency is laid over
 // white, the background of every window here. nullopt with `error` naming
 // the file on failure.
-std::optional<Surface> read_png(const std::string &path, std::string &error);
+[[nodiscard]] std::optional<Surface> read_png(const std::string &path, std::string &error);
 
 }  // namespace plat

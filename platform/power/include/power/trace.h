@@ -41,8 +41,9 @@ constexpr size_t kMaxTraceBytes = size_t{16} << 20;
 // nullptr on failure, with `error` saying "FILE:LINE: what is wrong",
 // "FILE: holds no readings", "FILE: too large (limit 16 MiB)" or
 // "FILE: cannot read: reason".
-std::unique_ptr<PowerTimeline> load_trace(const std::string &path, std::string &error);
+[[nodiscard]] std::unique_ptr<PowerTimeline> load_trace(const std::string &path, std::string &error);
 // The same for a trace's text, with `path` only naming it in errors.
-std::unique_ptr<PowerTimeline> parse_trace(std::string_view text, const std::string &path, std::string &error);
+[[nodiscard]] std::unique_ptr<PowerTimeline> parse_trace(std::string_view text, const std::string &path,
+                                                         std::string &error);
 
 }  // namespace plat

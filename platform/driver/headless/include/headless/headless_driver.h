@@ -34,7 +34,7 @@ public:
 
     Size screen_size() override;
     Rect monitor_at(Point) override { return Rect::of({0, 0}, screen_size()); }  // one screen, one monitor
-    NativeId create_window(const NativeWindowDesc &desc) override;
+    [[nodiscard]] NativeId create_window(const NativeWindowDesc &desc) override;
     void destroy_window(NativeId id) override;
     void show_window(NativeId id, bool visible) override;
     void move_window(NativeId id, const Rect &rect) override;
