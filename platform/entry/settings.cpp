@@ -17,7 +17,7 @@ const char *env(const char *name) {
 
 // The one reading of a number for every numeric setting: decimal digits and
 // nothing else, so " 2" and "+2" are refused as "2 " is.
-bool parse_int(std::string_view s, long lo, long hi, long &out) {
+[[nodiscard]] bool parse_int(std::string_view s, long lo, long hi, long &out) {
     if (s.empty() || s.front() < '0' || s.front() > '9') return false;
     long v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -26,7 +26,7 @@ bool parse_int(std::string_view s, long lo, long hi, long &out) {
     return true;
 }
 
-bool parse_size(std::string_view s, Size &out) {
+[[nodiscard]] bool parse_size(std::string_view s, Size &out) {
     const size_t x = s.find('x');
     if (x == std::string_view::npos) return false;
     long width, height;

@@ -107,7 +107,10 @@ TEST_P(UnreadableFolder, IsSaidOnceWithTheError) {
     fs::permissions(shots, fs::perms::all);
     const auto under = [&](const char *part) { return *part ? tree / part : tree; };
     fs::permissions(under(GetParam().locked), fs::perms::none);
-    std::vector<std::string> argv{VOLTRIM_GAUGE};
+    // A copy nobody can run, wherever the build lies.
+    const fs::path gauge = dir.path() / "voltrim";
+    fs::copy_file(VOLTRIM_GAUGE, gauge);
+    std::vector<std::string> argv{gauge.string()};
     if (::geteuid() == 0) argv.insert(argv.begin(), {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
     const auto o = voltrim_test::run(argv,
                                      {"VOLTRIM_POWER_ROOT=" + tree.string(), "VOLTRIM_DRIVER=headless",
