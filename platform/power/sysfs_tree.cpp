@@ -55,7 +55,7 @@ struct SysfsTree::Slot {
     std::string name;
     ino_t ino = 0;  // a supply that comes back gets a new inode
     uint64_t identity = 0;
-    bool seen = false;  // in the listing under way
+    bool seen = false;   // in the listing under way
     int unreadable = 0;  // the errno that kept one of its files from opening, since the listing
     bool told = false;   // the user has been told it cannot be read
     File uevent;
