@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "gdi/raster.h"
+
 namespace plat {
 
 namespace {
@@ -38,7 +40,7 @@ std::optional<Pixel> system_brush_colour(HBRUSH brush) {
 Pixel mono_pen_colour(Pixel colour, Pixel background) {
     const Pixel c = colour & 0xFFFFFF, bk = background & 0xFFFFFF;
     if (c == kWhite || c == kBlack) return c;
-    const Pixel bk_bit = bk == kBlack ? kBlack : kWhite;
+    const Pixel bk_bit = nearest_mono(bk);
     if (c == bk) return bk_bit;
     return bk_bit == kWhite ? kBlack : kWhite;
 }

@@ -20,9 +20,9 @@ Pixel pixel_of(COLORREF colour);
 std::optional<Pixel> system_brush_colour(HBRUSH brush);
 
 // A pen's colour on a monochrome surface: white and black stay; the
-// context's background colour takes the bit it reads as (black only for
-// black); every other colour takes the other bit. So on the default white
-// background every colour but white draws black.
+// context's background colour takes its nearest of the two; every other
+// colour takes the other one. So on the default white background every
+// colour but white draws black.
 Pixel mono_pen_colour(Pixel colour, Pixel background);
 
 }  // namespace plat
