@@ -243,7 +243,7 @@ void mono_fill(const char *name, COLORREF c) {
 
 // Every named raster operation, and one given by its index alone, with
 // three distinct values for pattern, source and destination.
-void raster_op_cases(void) {
+void named_raster_ops(void) {
     begin_case("blit_raster_ops");
     struct Op {
         const char *name;
@@ -283,7 +283,10 @@ void raster_op_cases(void) {
     }
     DeleteObject(pattern);
     drop(src);
+}
 
+// A pattern dithered on monochrome, and a monochrome source mixed onto colour.
+void mono_raster_ops(void) {
     begin_case("blit_raster_ops_mono");
     HDC mono = mono_dc(8, 2);
     HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
@@ -303,7 +306,10 @@ void raster_op_cases(void) {
     say("pixels %06lx %06lx", (unsigned long)GetPixel(colour, 0, 0), (unsigned long)GetPixel(colour, 6, 0));
     drop(colour);
     drop(mono);
+}
 
+// Zero and negative widths and heights, from a source whose columns differ.
+void blit_extent_cases(void) {
     begin_case("blit_extents");
     HDC ramp = colour_dc(8, 4, RGB(0, 0, 0));
     for (int x = 0; x < 8; ++x) {
@@ -541,7 +547,9 @@ void run_gdi_cases(void) {
     mono_fill("mono_fill_dark", RGB(60, 60, 60));
     mono_fill("mono_fill_red", RGB(255, 0, 0));
     mono_fill("mono_fill_grey_127", RGB(127, 127, 127));
-    raster_op_cases();
+    named_raster_ops();
+    mono_raster_ops();
+    blit_extent_cases();
     pen_cases();
     colour_cases();
     bitmap_size_cases();
