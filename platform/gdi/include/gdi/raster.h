@@ -15,8 +15,10 @@ namespace plat {
 // the enum draws as Rop2::CopyPen, the device's default.
 Pixel mix(Rop2 rop2, Pixel pen, Pixel dst);
 
-// The nearest of black and white by luminance (ITU-R BT.601 weights): the
-// colour a pen or brush has when it draws on a monochrome surface.
+// The nearest of black and white by luminance (ITU-R BT.601 weights): what
+// a colour becomes on a monochrome surface where nothing else decides it,
+// as for text. Pens there take their bit by the context's background
+// instead, and brushes are dithered.
 Pixel nearest_mono(Pixel colour);
 
 // A brush's colour at (x, y) of a monochrome surface: black and white stay
