@@ -9,6 +9,7 @@ namespace plat {
 namespace {
 
 constexpr Pixel kColourBits = 0xFFFFFF;
+constexpr unsigned kSourceCopy = 0xCC;
 
 // A monochrome source on colour takes the text and background colours; a
 // colour source on monochrome is 1 where it is the source's background.
@@ -44,6 +45,12 @@ void raster_op(Surface &dst, const Rect &area, const Rect &clip, const Rop3Input
         return;
     }
     if (in.hollow && rop3_uses_pattern(index)) return;
+    // The plain copy, every paint of the gauge's images, at a copy's speed.
+    if (index == kSourceCopy && in.source) {
+        const Rect from = Rect::of(in.source_at, {area.width(), area.height()});
+        blit(dst, area.origin(), clip.intersected(area), *in.source, from, in.text, in.bk);
+        return;
+    }
     Rect r = area.intersected(clip).intersected(dst.bounds());
     // 64-bit offsets: hostile positions must not overflow, and anything
     // beyond int range lies outside every surface anyway.
@@ -59,12 +66,13 @@ void raster_op(Surface &dst, const Rect &area, const Rect &clip, const Rop3Input
     if (r.empty()) return;
     const bool dst_mono = dst.monochrome();
     const bool src_mono = in.source && in.source->monochrome();
+    const bool with_pattern = rop3_uses_pattern(index);
     for (int y = r.top; y < r.bottom; ++y) {
         Pixel *out = dst.row(y);
         const Pixel *src = in.source ? in.source->row(static_cast<int>(y + dy)) : nullptr;
         for (int x = r.left; x < r.right; ++x) {
             const Pixel s = src ? source_pixel(src[x + dx], src_mono, dst_mono, in) : 0;
-            const Pixel p = dst_mono ? dither_mono(in.pattern, x, y) : in.pattern & kColourBits;
+            const Pixel p = !with_pattern ? 0 : dst_mono ? dither_mono(in.pattern, x, y) : in.pattern & kColourBits;
             const Pixel m = rop3(index, p, s, out[x]);
             out[x] = dst_mono ? nearest_mono(m) : m;
         }
