@@ -1,9 +1,12 @@
 // The drawing operations of the API, on the calling thread's context.
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 
 #include <windows.h>
 
+#include "colours.h"
 #include "core/context.h"
 #include "gdi/dib.h"
 #include "gdi/objects.h"
@@ -12,6 +15,13 @@
 using namespace plat;
 
 namespace {
+
+// A bitmap may be this long a side (100000 x 1 is fine), within the pixel
+// count that decoding allows too.
+constexpr int64_t kBitmapMaxSide = int64_t{1} << 20;
+// The style's own bits of CreatePen's first argument; the rest are flags
+// of pens this layer draws as cosmetic ones.
+constexpr int kPenStyleMask = 0x0F;
 
 GdiTable &gdi() { return Context::current().gdi(); }
 
@@ -146,20 +156,36 @@ HBITMAP WINAPI LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName) {
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
     DeviceContext *dc = dc_of(hdc);
-    if (!dc || cx <= 0 || cy <= 0 || cx > 16384 || cy > 16384) return nullptr;
+    if (!dc) return nullptr;
+    // No pixels asked for gives the platform's 1 x 1 monochrome bitmap; a
+    // negative size counts as its magnitude.
+    if (cx == 0 || cy == 0) return static_cast<HBITMAP>(gdi().add(Bitmap{Surface(1, 1, true, kBlack)}));
+    const int64_t w = std::abs(int64_t{cx}), h = std::abs(int64_t{cy});
+    if (w > kBitmapMaxSide || h > kBitmapMaxSide || w * h > kDibMaxPixels) return nullptr;
     // Compatible with a memory context means with its bitmap's format.
     bool mono = false;
     if (!dc->drawable.window)
         if (Bitmap *b = gdi().bitmap(dc->bitmap)) mono = b->surface.monochrome();
-    return static_cast<HBITMAP>(gdi().add(Bitmap{Surface(cx, cy, mono, kBlack)}));
+    return static_cast<HBITMAP>(gdi().add(Bitmap{Surface(static_cast<int>(w), static_cast<int>(h), mono, kBlack)}));
 }
 
-HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
-    return static_cast<HBRUSH>(gdi().add(Brush{pixel_from_colorref(color), false}));
-}
+HBRUSH WINAPI CreateSolidBrush(COLORREF color) { return static_cast<HBRUSH>(gdi().add(Brush{pixel_of(color), false})); }
 
 HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color) {
-    Pen pen{pixel_from_colorref(color), iStyle == PS_NULL};
-    pen.width = std::clamp(cWidth, 1, 1024);  // 0 means the thinnest
+    Pen pen{pixel_of(color), false};
+    switch (iStyle & kPenStyleMask) {
+    case PS_NULL: pen.hollow = true; break;
+    case PS_DASH: pen.style = PenStyle::Dash; break;
+    case PS_DOT: pen.style = PenStyle::Dot; break;
+    case PS_DASHDOT: pen.style = PenStyle::DashDot; break;
+    case PS_DASHDOTDOT: pen.style = PenStyle::DashDotDot; break;
+    case PS_INSIDEFRAME: pen.style = PenStyle::InsideFrame; break;
+    default: break;  // PS_SOLID, and styles the layer has not drawn solid
+    }
+    // 0 means the thinnest; a negative width draws as its magnitude; past
+    // the largest surface any width covers all of it.
+    pen.width = static_cast<int>(std::clamp<int64_t>(std::abs(int64_t{cWidth}), 1, kBitmapMaxSide));
+    // Dash patterns are for one-pixel pens; wider ones draw solid.
+    if (pen.width > 1 && pen.style != PenStyle::InsideFrame) pen.style = PenStyle::Solid;
     return static_cast<HPEN>(gdi().add(pen));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 
 namespace plat {
 
@@ -58,7 +59,9 @@ Pixel dither_mono(Pixel colour, int x, int y) {
     const Pixel c = colour & kColourBits;
     if (c == kBlack || c == kWhite) return c;
     const uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-    const uint32_t whites = (r * 299 + g * 587 + b * 114) / 1000 / 4;  // of 64
+    // The platform's grey level in whole percents, rounded to the nearest
+    // sixty-fourth: 50 % grey is exactly half white, whether 127 or 128.
+    const uint32_t whites = ((r * 30 + g * 59 + b * 11) / 100 + 2) / 4;  // of 64
     return kBayer[y & 7][x & 7] >= 64 - whites ? kWhite : kBlack;
 }
 
@@ -110,8 +113,8 @@ void fill_brush(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, 
 }
 
 Rect inside_stroke(const Rect &area, int width) {
-    const int h = std::max(width, 1) / 2;
-    return {area.left + h + 1, area.top + h + 1, area.right - h - 1, area.bottom - h - 1};
+    const int w = std::max(width, 1), lo = w / 2;
+    return {area.left - lo + w, area.top - lo + w, area.right - 1 - lo, area.bottom - 1 - lo};
 }
 
 void stroke_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, Rop2 rop2, int width) {
@@ -119,24 +122,69 @@ void stroke_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour,
         frame_rect(dst, area, clip, colour, rop2);
         return;
     }
-    // The one-pixel outline runs through these inclusive corners.
-    const int h = width / 2;
-    const int l = area.left, t = area.top, r = area.right - 1, b = area.bottom - 1;
+    // The one-pixel outline runs through these inclusive corners; a pen w
+    // wide covers w pixels across it, the odd one, if any, outside.
+    const int64_t w = width, lo = w / 2, odd = w % 2;
+    const int64_t l = area.left, t = area.top, r = int64_t{area.right} - 1, b = int64_t{area.bottom} - 1;
     const Rect hole = inside_stroke(area, width);
-    const Rect span = drawable(dst, {l - h, t - h, r + h + 1, b + h + 1}, clip);
+    const Rect bounds = clip.intersected(dst.bounds());
+    const int64_t x0 = std::max<int64_t>(l - lo, bounds.left), x1 = std::min<int64_t>(r - lo + w, bounds.right);
+    const int64_t y0 = std::max<int64_t>(t - lo, bounds.top), y1 = std::min<int64_t>(b - lo + w, bounds.bottom);
     const bool mono = dst.monochrome();
     const Pixel pen = mono ? nearest_mono(colour) : colour & kColourBits;
-    for (int y = span.top; y < span.bottom; ++y) {
-        Pixel *row = dst.row(y);
-        for (int x = span.left; x < span.right; ++x) {
-            if (hole.contains({x, y})) continue;
-            const int dx = x < l ? l - x : x > r ? x - r : 0;
-            const int dy = y < t ? t - y : y > b ? y - b : 0;
-            if (dx && dy && dx * dx + dy * dy > h * h) continue;  // the rounded corner
+    // Twice the distance beyond a corner's centre, along one axis; 0 where
+    // the pixel lies between the corners.
+    auto beyond = [odd](int64_t v, int64_t low, int64_t high) -> int64_t {
+        const int64_t before = 2 * v + 1 - (2 * low + odd), after = 2 * v + 1 - (2 * high + odd);
+        return before < 0 ? before : after > 0 ? after : 0;
+    };
+    for (int64_t y = y0; y < y1; ++y) {
+        Pixel *row = dst.row(static_cast<int>(y));
+        const int64_t dy = beyond(y, t, b);
+        for (int64_t x = x0; x < x1; ++x) {
+            if (hole.contains({static_cast<int>(x), static_cast<int>(y)})) continue;
+            const int64_t dx = beyond(x, l, r);
+            // The rounded corners of pens three pixels and wider.
+            if (w >= 3 && dx && dy && dx * dx + dy * dy > w * w - 4) continue;
             const Pixel m = mix(rop2, pen, row[x]);
             row[x] = mono ? nearest_mono(m) : m;
         }
     }
+}
+
+void dash_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, Pixel gap, Rop2 rop2, Dashes dashes) {
+    static constexpr int kDash[] = {18, 6}, kDot[] = {3, 3}, kDashDot[] = {9, 6, 3, 6},
+                         kDashDotDot[] = {9, 3, 3, 3, 3, 3};
+    std::span<const int> pattern = kDash;
+    switch (dashes) {
+    case Dashes::Dash: break;
+    case Dashes::Dot: pattern = kDot; break;
+    case Dashes::DashDot: pattern = kDashDot; break;
+    case Dashes::DashDotDot: pattern = kDashDotDot; break;
+    }
+    const Rect limit = clip.intersected(dst.bounds());
+    const bool mono = dst.monochrome();
+    size_t piece = 0;
+    int left_in_piece = pattern[0];
+    auto plot = [&](int64_t x, int64_t y) {
+        const bool on = piece % 2 == 0;
+        if (limit.contains({static_cast<int>(x), static_cast<int>(y)})) {
+            Pixel &p = dst.at(static_cast<int>(x), static_cast<int>(y));
+            const Pixel m = mix(rop2, on ? colour : gap, p);
+            p = mono ? nearest_mono(m) : m;
+        }
+        if (--left_in_piece == 0) {
+            piece = (piece + 1) % pattern.size();
+            left_in_piece = pattern[piece];
+        }
+    };
+    // Anticlockwise from the top-right corner, each side up to the next
+    // corner, as the platform walks a rectangle's outline.
+    const int64_t l = area.left, t = area.top, r = int64_t{area.right} - 1, b = int64_t{area.bottom} - 1;
+    for (int64_t x = r; x > l; --x) plot(x, t);
+    for (int64_t y = t; y < b; ++y) plot(l, y);
+    for (int64_t x = l; x < r; ++x) plot(x, b);
+    for (int64_t y = b; y > t; --y) plot(r, y);
 }
 
 void frame_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, Rop2 rop2) {

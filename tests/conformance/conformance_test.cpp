@@ -26,6 +26,9 @@ const std::map<std::string, std::string> kKept = {
     {"rectangle_null_pen",
      "a rectangle without a pen fills left to right - 1 and top to bottom - 1, the area "
      "the gauge's painting names; the desktop fills one column and one row less"},
+    {"swprintf_truncation",
+     "output that does not fit gives -1, as the platform's runtime documents for swprintf; the recording's "
+     "runtime (mingw-w64's) answers the length the whole output would have had"},
     {"box_escape",
      "Escape closes a box that has only OK, answering IDOK as a press of OK does; the desktop "
      "answers IDCANCEL"},

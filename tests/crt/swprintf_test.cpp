@@ -57,7 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
                     CASE("width_too_small", u"12345", u"%3d", 12345), CASE("left", u"42   |", u"%-5d|", 42),
                     CASE("zero_pad", u"00042", u"%05d", 42), CASE("zero_pad_negative", u"-0042", u"%05d", -42),
                     CASE("left_beats_zero", u"-42  |", u"%-05d|", -42), CASE("zero_pad_hex", u"00ff", u"%04x", 255),
-                    CASE("precision_int", u"  007", u"%5.3d", 7),
+                    CASE("plus", u"+5 -5 +0", u"%+d %+d %+d", 5, -5, 0), CASE("space", u"[ 5|-5]", u"[% d|% d]", 5, -5),
+                    CASE("plus_beats_space", u"+5", u"% +d", 5),
+                    CASE("plus_width", u"   +5|+5  |", u"%+5d|%-+4d|", 5, 5),
+                    CASE("plus_zero_pad", u"+0005", u"%+05d", 5), CASE("plus_no_digits", u"[+]", u"[%+.0d]", 0),
+                    CASE("sign_flags_leave_unsigned", u"5 5 ff", u"%+u % u %+x", 5u, 5u, 255u),
+                    CASE("alt_hex", u"0xff 0XFF 0", u"%#x %#X %#x", 255u, 255u, 0u),
+                    CASE("alt_hex_zero_pad", u"0x00ff", u"%#06x", 255u), CASE("precision_int", u"  007", u"%5.3d", 7),
                     CASE("precision_ignores_zero_flag", u"  007", u"%05.3d", 7),
                     CASE("precision_zero_of_zero", u"[]", u"[%.0d]", 0), CASE("star_width", u"    7", u"%*d", 5, 7),
                     CASE("negative_star_width_is_left", u"7    |", u"%*d|", -5, 7),
@@ -176,14 +182,13 @@ TEST_P(SwprintfBadFormat, FailsAndKeepsTheTextBeforeIt) {
     EXPECT_EQ(buf.text(), b.kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SwprintfBadFormat,
-                         testing::Values(BadFormat{"lone_percent_at_end", u"ab%", u"ab"},
-                                         BadFormat{"unknown_conversion", u"ab%q", u"ab"},
-                                         BadFormat{"ends_in_width", u"ab%5", u"ab"},
-                                         BadFormat{"ends_in_flags", u"ab%-0", u"ab"},
-                                         BadFormat{"long_long", u"ab%lld", u"ab"}, BadFormat{"float", u"ab%f", u"ab"},
-                                         BadFormat{"width_past_int", u"ab%99999999999d", u"ab"},
-                                         BadFormat{"precision_past_int", u"ab%.99999999999d", u"ab"}),
-                         [](const testing::TestParamInfo<BadFormat> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, SwprintfBadFormat,
+    testing::Values(BadFormat{"lone_percent_at_end", u"ab%", u"ab"}, BadFormat{"unknown_conversion", u"ab%q", u"ab"},
+                    BadFormat{"ends_in_width", u"ab%5", u"ab"}, BadFormat{"ends_in_flags", u"ab%-0", u"ab"},
+                    BadFormat{"ends_in_sign_flags", u"ab%+ #", u"ab"}, BadFormat{"long_long", u"ab%lld", u"ab"},
+                    BadFormat{"float", u"ab%f", u"ab"}, BadFormat{"width_past_int", u"ab%99999999999d", u"ab"},
+                    BadFormat{"precision_past_int", u"ab%.99999999999d", u"ab"}),
+    [](const testing::TestParamInfo<BadFormat> &info) { return std::string(info.param.name); });
 
 }  // namespace

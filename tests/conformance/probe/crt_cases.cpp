@@ -24,4 +24,15 @@ void run_crt_cases(void) {
     show("strings", n, buffer);
     n = swprintf(buffer, 128, TEXT("%d"), -2147483647 - 1);
     show("smallest", n, buffer);
+    n = swprintf(buffer, 128, TEXT("[%+d|%+d|% d|%+5d|%-+4d|%+05d|%+.0d|%#x|%#X|%#x]"), 5, -5, 5, 5, 5, 5, 0, 255, 255,
+                 0);
+    show("flags", n, buffer);
+
+    begin_case("swprintf_truncation");
+    for (int i = 0; i < 8; ++i) buffer[i] = '~';
+    n = swprintf(buffer, 5, TEXT("%d"), 1234567);
+    say("count 5, 1234567: %d, first five %c%c%c%c%s", n, (char)buffer[0], (char)buffer[1], (char)buffer[2],
+        (char)buffer[3], buffer[4] == 0 ? " and the terminator" : "");
+    n = swprintf(buffer, 5, TEXT("abcd"));
+    show("count 5, exactly four", n, buffer);
 }

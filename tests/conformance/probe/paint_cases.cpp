@@ -59,6 +59,26 @@ void paint_now(HWND w) {
     show_reach(w);
 }
 
+// A class background given as a system colour erases with that colour.
+void class_background_case(void) {
+    begin_case("class_background_system_colour");
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = g_instance;
+    wc.hbrBackground = (HBRUSH)(UINT_PTR)(COLOR_HIGHLIGHT + 1);
+    wc.lpszClassName = TEXT("ProbeSystemColour");
+    RegisterClassW(&wc);
+    HWND s = CreateWindowExW(0, TEXT("ProbeSystemColour"), TEXT("system colour"), WS_POPUP, 200, 100, 20, 20, 0, 0,
+                             g_instance, 0);
+    ShowWindow(s, SW_SHOWNOACTIVATE);
+    InvalidateRect(s, 0, TRUE);
+    UpdateWindow(s);
+    HDC dc = GetDC(s);
+    say("pixel (5,5) %06lx", (unsigned long)GetPixel(dc, 5, 5));
+    ReleaseDC(s, dc);
+    DestroyWindow(s);
+}
+
 }  // namespace
 
 void run_paint_cases(void) {
@@ -125,6 +145,8 @@ void run_paint_cases(void) {
         InvalidateRect(w, &b, FALSE);
         paint_now(w);
     }
+
+    class_background_case();
 
     begin_case("invalidate_hidden");
     reset(w);

@@ -34,6 +34,10 @@ struct Brush {
     bool doomed = false;
 };
 
+// How a pen's line is drawn: solid, one of the four dash patterns (only
+// one pixel wide), or solid and kept inside the figure it outlines.
+enum class PenStyle : uint8_t { Solid, Dash, Dot, DashDot, DashDotDot, InsideFrame };
+
 struct Pen {
     static constexpr GdiKind kKind = GdiKind::Pen;
     Pixel colour = kBlack;
@@ -41,6 +45,7 @@ struct Pen {
     int selections = 0;
     bool doomed = false;
     int width = 1;
+    PenStyle style = PenStyle::Solid;
 };
 
 struct DeviceContext {
@@ -52,6 +57,10 @@ struct DeviceContext {
     Rop2 rop2 = Rop2::CopyPen;
     Pixel text = kBlack;
     Pixel background = kWhite;
+    // The colours as the program set them, flags and all: what the setters
+    // hand back.
+    COLORREF text_set = 0x000000;
+    COLORREF background_set = 0xFFFFFF;
 };
 
 class GdiTable {

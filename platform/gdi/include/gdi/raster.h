@@ -3,6 +3,8 @@
 // Surface; the handle table and device contexts live elsewhere.
 #pragma once
 
+#include <cstdint>
+
 #include "core/geometry.h"
 #include "core/surface.h"
 #include "gdi/rop2.h"
@@ -13,8 +15,10 @@ namespace plat {
 // the enum draws as Rop2::CopyPen, the device's default.
 Pixel mix(Rop2 rop2, Pixel pen, Pixel dst);
 
-// The nearest of black and white by luminance (ITU-R BT.601 weights): the
-// colour a pen or brush has when it draws on a monochrome surface.
+// The nearest of black and white by luminance (ITU-R BT.601 weights): what
+// a colour becomes on a monochrome surface where nothing else decides it,
+// as for text. Pens there take their bit by the context's background
+// instead, and brushes are dithered.
 Pixel nearest_mono(Pixel colour);
 
 // A brush's colour at (x, y) of a monochrome surface: black and white stay
@@ -37,11 +41,18 @@ void fill_brush(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, 
 void frame_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, Rop2 rop2);
 
 // The outline of a rectangle drawn with a pen `width` pixels wide: one
-// pixel wide it is frame_rect; wider, the pen is centred on that one-pixel
-// outline, with rounded outer corners. Each pixel is mixed once.
+// pixel wide it is frame_rect; wider, the pen covers `width` pixels across
+// that one-pixel outline (an even pen one more inside than outside), with
+// rounded outer corners from three pixels up. Each pixel is mixed once.
 void stroke_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, Rop2 rop2, int width);
 // The part of `area` a brush fills inside the outline of a pen `width` wide.
 Rect inside_stroke(const Rect &area, int width);
+// The four dash patterns of one-pixel pens.
+enum class Dashes : uint8_t { Dash, Dot, DashDot, DashDotDot };
+// A one-pixel outline of `area` in a dash pattern: `colour` where the
+// pattern is on, `gap` (the context's background: gaps are opaque) where it
+// is off, walked anticlockwise from the top-right corner.
+void dash_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, Pixel gap, Rop2 rop2, Dashes dashes);
 // A one-pixel ring around `area`: `light` along the top and left, `dark`
 // along the bottom and right, as a raised edge or button is drawn.
 void bevel(Surface &dst, const Rect &area, const Rect &clip, Pixel light, Pixel dark);
