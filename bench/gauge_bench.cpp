@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "../charge/curve.h"
+#include "curve.h"
 #include "harness/session.h"
 #include "res/resources.h"
 

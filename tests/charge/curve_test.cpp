@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../charge/curve.h"
+#include "curve.h"
 #include "curve_reference.h"
 
 TEST(Curve, EdgesOfEveryBand) {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "../../charge/curve.h"
 #include "box/box_state.h"
+#include "curve.h"
 #include "gdi/png.h"
 #include "menu/menu_state.h"
 #include "output_path.h"

@@ -79,14 +79,11 @@ void class_background_case(void) {
     DestroyWindow(s);
 }
 
-}  // namespace
+// Two small areas of the client area, apart.
+const RECT kTopLeft = {0, 0, 10, 10}, kBottomRight = {50, 30, 60, 40};
 
-void run_paint_cases(void) {
-    HWND w = make_window(TEXT("paint"), WS_POPUP, 0, 100, 100, kWidth, kHeight);
-    ShowWindow(w, SW_SHOWNOACTIVATE);
-    settle(w);
-    reset(w);
-
+// What invalidating and validating leave for the next paint.
+void update_region_cases(HWND w) {
     begin_case("validate_left_half");
     InvalidateRect(w, 0, FALSE);
     RECT left = {0, 0, 30, kHeight};
@@ -95,21 +92,20 @@ void run_paint_cases(void) {
 
     begin_case("two_separate_rects");
     reset(w);
-    RECT a = {0, 0, 10, 10}, b = {50, 30, 60, 40};
-    InvalidateRect(w, &a, FALSE);
-    InvalidateRect(w, &b, FALSE);
+    InvalidateRect(w, &kTopLeft, FALSE);
+    InvalidateRect(w, &kBottomRight, FALSE);
     paint_now(w);
 
     begin_case("validate_one_of_two");
     reset(w);
-    InvalidateRect(w, &a, FALSE);
-    InvalidateRect(w, &b, FALSE);
-    ValidateRect(w, &a);
+    InvalidateRect(w, &kTopLeft, FALSE);
+    InvalidateRect(w, &kBottomRight, FALSE);
+    ValidateRect(w, &kTopLeft);
     paint_now(w);
 
     begin_case("invalidate_with_erase");
     reset(w);
-    InvalidateRect(w, &b, TRUE);
+    InvalidateRect(w, &kBottomRight, TRUE);
     paint_now(w);
 
     begin_case("validate_everything");
@@ -117,7 +113,11 @@ void run_paint_cases(void) {
     InvalidateRect(w, 0, TRUE);
     ValidateRect(w, 0);
     paint_now(w);
+}
 
+// What a paint gives and reaches: with nothing invalid, outside its
+// rectangle, and in a hidden window.
+void paint_cases(HWND w) {
     begin_case("beginpaint_nothing_invalid");
     reset(w);
     {
@@ -142,7 +142,7 @@ void run_paint_cases(void) {
         g_read.x = 5;
         g_read.y = 35;
         g_fill = (HBRUSH)GetStockObject(WHITE_BRUSH);
-        InvalidateRect(w, &b, FALSE);
+        InvalidateRect(w, &kBottomRight, FALSE);
         paint_now(w);
     }
 
@@ -157,6 +157,17 @@ void run_paint_cases(void) {
     UpdateWindow(w);
     watch(FALSE);
     say("painted while hidden %d", g_painted);
+}
+
+}  // namespace
+
+void run_paint_cases(void) {
+    HWND w = make_window(TEXT("paint"), WS_POPUP, 0, 100, 100, kWidth, kHeight);
+    ShowWindow(w, SW_SHOWNOACTIVATE);
+    settle(w);
+    reset(w);
+    update_region_cases(w);
+    paint_cases(w);
     set_hook(0);
     DestroyWindow(w);
 }

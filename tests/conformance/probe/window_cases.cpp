@@ -40,9 +40,8 @@ void frame_case(const char *name, DWORD style, DWORD ex_style) {
     DestroyWindow(w);
 }
 
-}  // namespace
-
-void run_window_cases(void) {
+// One window from creation to destruction: the messages of each step.
+void lifecycle_cases(void) {
     begin_case("create_messages");
     watch(TRUE);
     HWND w = make_window(TEXT("Probe One"), WS_POPUP, 0, 10, 20, 60, 40);
@@ -88,11 +87,14 @@ void run_window_cases(void) {
     say("DestroyWindow %d IsWindow %d", r, IsWindow(w));
     say("DestroyWindow again %d", DestroyWindow(w));
     say("PostMessageW to it %d", PostMessageW(w, WM_USER + 1, 0, 0));
+}
 
+// Creations that fail, and one that shows the window at once.
+void creation_cases(void) {
     begin_case("create_returns_minus_one");
     g_fail_create = TRUE;
     watch(TRUE);
-    w = make_window(TEXT("failing"), WS_POPUP | WS_VISIBLE, 0, 0, 0, 20, 20);
+    HWND w = make_window(TEXT("failing"), WS_POPUP | WS_VISIBLE, 0, 0, 0, 20, 20);
     watch(FALSE);
     say("window %s", w ? "made" : "null");
 
@@ -113,11 +115,9 @@ void run_window_cases(void) {
     watch(FALSE);
     say("visible %d", IsWindowVisible(w));
     DestroyWindow(w);
+}
 
-    frame_case("frame_border", WS_POPUP | WS_BORDER, 0);
-    frame_case("frame_bare", WS_POPUP, 0);
-    frame_case("raised_edge", WS_POPUP, WS_EX_WINDOWEDGE | WS_EX_TOPMOST | WS_EX_NOACTIVATE);
-
+void find_window_case(void) {
     begin_case("find_window");
     HWND a = make_window(TEXT("Probe Title"), WS_POPUP, 0, 0, 0, 10, 10);
     HWND b = make_window(TEXT(""), WS_POPUP, 0, 0, 0, 10, 10);
@@ -132,4 +132,15 @@ void run_window_cases(void) {
     DestroyWindow(a);
     say("destroyed %d", FindWindowW(kProbeClass, TEXT("Probe Title")) == 0);
     DestroyWindow(b);
+}
+
+}  // namespace
+
+void run_window_cases(void) {
+    lifecycle_cases();
+    creation_cases();
+    frame_case("frame_border", WS_POPUP | WS_BORDER, 0);
+    frame_case("frame_bare", WS_POPUP, 0);
+    frame_case("raised_edge", WS_POPUP, WS_EX_WINDOWEDGE | WS_EX_TOPMOST | WS_EX_NOACTIVATE);
+    find_window_case();
 }
