@@ -18,6 +18,9 @@ ATOM WINAPI RegisterClassW(const WNDCLASSW *wc) {
     return Context::current().windows().add_class(cls);
 }
 
+// By name or atom; refused while a window of the class is left.
 BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE) {
-    return lpClassName && Context::current().windows().remove_class(lpClassName) ? TRUE : FALSE;
+    WindowTable &t = Context::current().windows();
+    const WindowClass *cls = t.find_class_arg(lpClassName);
+    return cls && t.remove_class(cls) ? TRUE : FALSE;
 }
