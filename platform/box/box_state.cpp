@@ -13,7 +13,7 @@ std::optional<BoxView> open_box(Context &ctx) {
         if (!w) continue;
         const BoxRun &run = *it->second;
         return BoxView{it->first, run.caption, run.text, w->rect,
-                       run.layout.button.translated(w->rect.left, w->rect.top)};
+                       run.layout.buttons.front().translated(w->rect.left, w->rect.top)};
     }
     return std::nullopt;
 }

@@ -9,9 +9,15 @@ using namespace plat;
 
 HMENU WINAPI CreatePopupMenu(void) { return Context::current().menus().add(Menu{}); }
 
+// Bitmaps and owner-drawn items are refused: the layer draws neither. A
+// submenu must be a menu; it goes with the menu it is in.
 BOOL WINAPI AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem) {
-    Menu *m = Context::current().menus().find(hMenu);
-    if (!m) return FALSE;
+    MenuTable &menus = Context::current().menus();
+    Menu *m = menus.find(hMenu);
+    if (!m || (uFlags & (MF_BITMAP | MF_OWNERDRAW))) return FALSE;
+    if ((uFlags & MF_POPUP) &&
+        (!menus.find(reinterpret_cast<HMENU>(uIDNewItem)) || reinterpret_cast<HMENU>(uIDNewItem) == hMenu))
+        return FALSE;
     MenuItem item;
     item.flags = uFlags;
     item.id = uIDNewItem;
@@ -20,4 +26,14 @@ BOOL WINAPI AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR l
     return TRUE;
 }
 
-BOOL WINAPI DestroyMenu(HMENU hMenu) { return Context::current().menus().remove(hMenu) ? TRUE : FALSE; }
+// Its submenus go with it; one that is in it twice, or in itself, goes once.
+BOOL WINAPI DestroyMenu(HMENU hMenu) {
+    MenuTable &menus = Context::current().menus();
+    const Menu *m = menus.find(hMenu);
+    if (!m) return FALSE;
+    const std::vector<MenuItem> items = m->items;
+    menus.remove(hMenu);
+    for (const MenuItem &item : items)
+        if (item.flags & MF_POPUP) DestroyMenu(reinterpret_cast<HMENU>(item.id));
+    return TRUE;
+}
