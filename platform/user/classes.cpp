@@ -8,7 +8,8 @@
 using namespace plat;
 
 ATOM WINAPI RegisterClassW(const WNDCLASSW *wc) {
-    if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return 0;
+    // A class is registered by its name; an atom names one already there.
+    if (!wc || !wc->lpszClassName || is_atom_arg(wc->lpszClassName) || !wc->lpfnWndProc) return 0;
     WindowClass cls;
     cls.name = wc->lpszClassName;
     cls.style = wc->style;
