@@ -82,7 +82,7 @@ int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
     DestroyWindow(window);
     popup_closed(ctx);
     ctx.observer().box_closed(run.caption);
-    // Closed by a quit, or with its owner: as a close would have answered.
-    if (quit || !run.answer) return run.escape_answer ? run.escape_answer : run.buttons[0].id;
+    // Closed by a quit: as a close would have answered; with its owner: 0.
+    if (quit) return run.escape_answer ? run.escape_answer : run.buttons[0].id;
     return run.answer;
 }

@@ -10,14 +10,11 @@ using namespace plat;
 HMENU WINAPI CreatePopupMenu(void) { return Context::current().menus().add(Menu{}); }
 
 // Bitmaps and owner-drawn items are refused: the layer draws neither. A
-// submenu must be a menu; it goes with the menu it is in.
+// submenu is taken as given, as the desktop takes it, and goes with the
+// menu it is in.
 BOOL WINAPI AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem) {
-    MenuTable &menus = Context::current().menus();
-    Menu *m = menus.find(hMenu);
+    Menu *m = Context::current().menus().find(hMenu);
     if (!m || (uFlags & (MF_BITMAP | MF_OWNERDRAW))) return FALSE;
-    if ((uFlags & MF_POPUP) &&
-        (!menus.find(reinterpret_cast<HMENU>(uIDNewItem)) || reinterpret_cast<HMENU>(uIDNewItem) == hMenu))
-        return FALSE;
     MenuItem item;
     item.flags = uFlags;
     item.id = uIDNewItem;
@@ -26,7 +23,8 @@ BOOL WINAPI AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR l
     return TRUE;
 }
 
-// Its submenus go with it; one that is in it twice, or in itself, goes once.
+// Its submenus go with it; one that is in it twice, or in itself, goes
+// once, and one that is no menu is passed over.
 BOOL WINAPI DestroyMenu(HMENU hMenu) {
     MenuTable &menus = Context::current().menus();
     const Menu *m = menus.find(hMenu);

@@ -303,14 +303,18 @@ TEST(HostileArguments, Menus) {
             {"AppendMenuW(garbage)", [&] { return AppendMenuW(garbage, MF_STRING, 1, u"x"); }, 0},
             {"AppendMenuW of a string item with no text",
              [] { return AppendMenuW(CreatePopupMenu(), MF_STRING, 1, nullptr); }, 1},
-            {"AppendMenuW of a garbage submenu",
-             [&] { return AppendMenuW(CreatePopupMenu(), MF_POPUP, reinterpret_cast<UINT_PTR>(garbage), u"x"); }, 0},
-            {"AppendMenuW of a menu into itself",
+            {"a garbage submenu is taken, and passed over when its menu goes",
+             [&] {
+                 HMENU m = CreatePopupMenu();
+                 return AppendMenuW(m, MF_POPUP, reinterpret_cast<UINT_PTR>(garbage), u"x") * 10 + DestroyMenu(m);
+             },
+             11},
+            {"a menu in itself goes once",
              [] {
                  HMENU m = CreatePopupMenu();
-                 return AppendMenuW(m, MF_POPUP, reinterpret_cast<UINT_PTR>(m), u"x");
+                 return AppendMenuW(m, MF_POPUP, reinterpret_cast<UINT_PTR>(m), u"x") * 10 + DestroyMenu(m);
              },
-             0},
+             11},
             {"a submenu goes with its menu",
              [] {
                  HMENU outer = CreatePopupMenu(), inner = CreatePopupMenu();
@@ -347,7 +351,7 @@ TEST(HostileArguments, Menus) {
         // flag says so: bitmaps and owner-drawn items are refused unread.
         for (int bit = 0; bit < 32; ++bit) {
             const UINT flag = 1u << bit;
-            const bool refused = flag == MF_BITMAP || flag == MF_OWNERDRAW || flag == MF_POPUP;
+            const bool refused = flag == MF_BITMAP || flag == MF_OWNERDRAW;
             static char names[32][40];
             snprintf(names[bit], sizeof names[bit], "AppendMenuW flag %#x", flag);
             rows.push_back({names[bit],
