@@ -77,12 +77,14 @@ int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
 
     // The owner of a message box, unlike a menu's, hears no WM_ENTERIDLE.
     const bool quit = !run_modal(window, run.done, topmost, nullptr, MSGF_DIALOGBOX, true);
+    const bool gone = !run.answer && !IsWindow(window);  // with its owner
 
     if (disabled_owner && IsWindow(owner)) EnableWindow(owner, TRUE);
     DestroyWindow(window);
     popup_closed(ctx);
     ctx.observer().box_closed(run.caption);
-    // Closed by a quit: as a close would have answered; with its owner: 0.
+    // Gone with its owner: 0; closed by a quit: as a close would have answered.
+    if (gone) return 0;
     if (quit) return run.escape_answer ? run.escape_answer : run.buttons[0].id;
     return run.answer;
 }

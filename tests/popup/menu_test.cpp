@@ -382,3 +382,29 @@ TEST(Menu, AProgramThatTookTheClassNameGetsNoMenuAndAReason) {
 }
 
 }  // namespace
+
+// TPM_NONOTIFY keeps the menu's own messages from the owner; the choice
+// still comes back.
+TEST(Menu, NoNotifyTellsTheOwnerNothingOfTheMenu) {
+    Probe r;
+    r.open_menu(kReturn, {20, 20});
+    keys(r, {K::Down, K::Enter});
+    EXPECT_EQ(r.params_of(WM_INITMENU).size(), 1u);
+    EXPECT_FALSE(r.params_of(WM_MENUSELECT).empty());
+
+    seen.clear();
+    r.open_menu(kReturn | TPM_NONOTIFY, {20, 20});
+    keys(r, {K::Down, K::Enter});
+    EXPECT_EQ(results, (std::vector<int>{kAlpha, kAlpha}));
+    EXPECT_TRUE(r.params_of(WM_INITMENU).empty());
+    EXPECT_TRUE(r.params_of(WM_MENUSELECT).empty());
+}
+
+// A menu never takes the activation from its owner.
+TEST(Menu, LeavesTheActivationWithItsOwner) {
+    Probe r;
+    seen.clear();
+    r.open_menu(kReturn, {20, 20});
+    keys(r, {K::Escape});
+    EXPECT_TRUE(r.params_of(WM_ACTIVATE).empty());
+}
