@@ -86,6 +86,29 @@ void draw(Canvas &c, const BoxRun &run, PopupText &face) {
         draw_button(c, l.buttons[i], run.buttons[i].label, run.pressed == static_cast<int>(i), face);
 }
 
+// Down and up both on one button press it: a press that slid off is no press.
+void on_pointer(HWND window, BoxRun &run, UINT message, Point at) {
+    const int button = button_at(run, at);
+    if (message == WM_LBUTTONDOWN) press(window, run, button);
+    if (message == WM_MOUSEMOVE && run.pressed >= 0 && button != run.pressed) press(window, run, -1);
+    if (message != WM_LBUTTONUP) return;
+    if (run.pressed >= 0 && button == run.pressed) answer_box(run, run.buttons[static_cast<size_t>(button)].id);
+    press(window, run, -1);
+}
+
+// Enter answers with the default button at once, Escape cancels; Space
+// pushes the default button, which answers when the key comes up, as a
+// click does.
+void on_key(HWND window, BoxRun &run, UINT message, WPARAM key) {
+    if (message == WM_KEYUP) {
+        if (key == VK_SPACE && run.pressed >= 0) answer_box(run, run.buttons[static_cast<size_t>(run.pressed)].id);
+        return;
+    }
+    if (key == VK_RETURN) answer_box(run, run.buttons[static_cast<size_t>(run.default_button)].id);
+    if (key == VK_ESCAPE) cancel(run);
+    if (key == VK_SPACE) press(window, run, run.default_button);
+}
+
 }  // namespace
 
 LRESULT CALLBACK box_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -116,29 +139,11 @@ LRESULT CALLBACK box_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         paint_window(window, [&](Canvas &c) { draw(c, *run, face); });
         return 0;
     }
-    case WM_LBUTTONDOWN: press(window, *run, button_at(*run, message_point(lParam))); return 0;
+    case WM_LBUTTONDOWN:
     case WM_MOUSEMOVE:
-        if (run->pressed >= 0 && button_at(*run, message_point(lParam)) != run->pressed) press(window, *run, -1);
-        return 0;
-    case WM_LBUTTONUP: {
-        // Down and up both on one button: a press that slid off is no press.
-        const int at = button_at(*run, message_point(lParam));
-        if (run->pressed >= 0 && at == run->pressed) answer_box(*run, run->buttons[static_cast<size_t>(at)].id);
-        press(window, *run, -1);
-        return 0;
-    }
+    case WM_LBUTTONUP: on_pointer(window, *run, message, message_point(lParam)); return 0;
     case WM_KEYDOWN:
-        // Enter answers with the default button at once, Escape cancels;
-        // Space pushes the default button, which answers when the key comes
-        // up, as a click does.
-        if (wParam == VK_RETURN) answer_box(*run, run->buttons[static_cast<size_t>(run->default_button)].id);
-        if (wParam == VK_ESCAPE) cancel(*run);
-        if (wParam == VK_SPACE) press(window, *run, run->default_button);
-        return 0;
-    case WM_KEYUP:
-        if (wParam == VK_SPACE && run->pressed >= 0)
-            answer_box(*run, run->buttons[static_cast<size_t>(run->pressed)].id);
-        return 0;
+    case WM_KEYUP: on_key(window, *run, message, wParam); return 0;
     case WM_COMMAND: {
         // What a button sends, as a dialog's buttons do.
         const int id = LOWORD(wParam);

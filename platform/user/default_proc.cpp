@@ -44,7 +44,8 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     Window *w = Context::current().windows().find(hWnd);
     if (!w) return 0;
     switch (Msg) {
-    case WM_NCCREATE: return TRUE;
+    case WM_NCCREATE:
+    case WM_NCACTIVATE: return TRUE;
     case WM_NCCALCSIZE: {
         // The client area is the window less its edge, on every side.
         RECT *r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS *>(lParam)->rgrc[0] : reinterpret_cast<RECT *>(lParam);
@@ -72,7 +73,6 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return FillRect(reinterpret_cast<HDC>(wParam), &client, w->cls->background) ? 1 : 0;
     }
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
-    case WM_NCACTIVATE: return TRUE;
     case WM_MOUSEACTIVATE: return MA_ACTIVATE;
     case WM_SETTEXT: {
         const auto *text = reinterpret_cast<const char16_t *>(lParam);
