@@ -49,7 +49,7 @@ void set_focus(Context &c, HWND next) {
     send_to(c, next, WM_SETFOCUS, reinterpret_cast<WPARAM>(prev), 0);
 }
 
-void set_active(Context &c, HWND next) {
+void set_active(Context &c, HWND next, WPARAM how) {
     WindowTable &t = c.windows();
     const HWND prev = t.active;
     if (prev == next) return;
@@ -63,15 +63,15 @@ void set_active(Context &c, HWND next) {
         send_to(c, next, kQueryNewPalette, 0, 0);
         if (!prev) tell_app(c, next, true);
         send_to(c, next, WM_NCACTIVATE, TRUE, 0);
-        send_to(c, next, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(prev));
+        send_to(c, next, WM_ACTIVATE, how, reinterpret_cast<LPARAM>(prev));
     }
     // The procedures may have moved the activation on meanwhile.
     if (t.active == next) set_focus(c, t.find(next) ? next : nullptr);
 }
 
-void activate(Context &c, HWND window) {
+void activate(Context &c, HWND window, WPARAM how) {
     const Window *w = c.windows().find(window);
-    if (w && can_activate(*w)) set_active(c, window);
+    if (w && can_activate(*w)) set_active(c, window, how);
 }
 
 void activate_next(Context &c, HWND leaving) {

@@ -111,7 +111,7 @@ void take_pointer(Context &c, Window *w, const Event &ev) {
     if (ev.kind == Event::Kind::ButtonDown && w->rect.contains(screen)) {
         const LRESULT answer = SendMessageW(handle, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(handle),
                                             MAKELPARAM(static_cast<WORD>(hit), WM_LBUTTONDOWN));
-        if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) activate(c, handle);
+        if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) activate(c, handle, WA_CLICKACTIVE);
         if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return;
         if (!(w = c.windows().find(handle)) || w->disabled) return;
     }

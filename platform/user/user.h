@@ -48,8 +48,9 @@ void take_event(Context &ctx, const Event &ev);
 // Activation (activation.cpp). A window that cannot be activated is left
 // alone; `activate_next` hands the activation on from a window going away.
 bool can_activate(const Window &w);
-void activate(Context &ctx, HWND window);
-void set_active(Context &ctx, HWND window);
+// `how` is what WM_ACTIVATE says: WA_ACTIVE, or WA_CLICKACTIVE for a tap.
+void activate(Context &ctx, HWND window, WPARAM how = WA_ACTIVE);
+void set_active(Context &ctx, HWND window, WPARAM how = WA_ACTIVE);
 void set_focus(Context &ctx, HWND window);
 void activate_next(Context &ctx, HWND leaving);
 void forget_activation(Context &ctx, HWND gone);
