@@ -1,7 +1,6 @@
 // GetSystemMetrics: the screen from the driver, read afresh every time (it
 // may turn or change size), and the rest as the desktop answers at 96 dpi
-// with its classic look, except the edge, which is the 2 pixels the layer
-// draws.
+// (the figures Wine gives), the edge being the 2 pixels the layer draws.
 
 #include <array>
 
@@ -29,18 +28,18 @@ constexpr std::array<Metric, 100> kMetrics = [] {
     for (auto &e : m) e = {From::Fixed, 0};
     m[SM_CXSCREEN] = {From::Width, 0};
     m[SM_CYSCREEN] = {From::Height, 0};
-    m[SM_CXVSCROLL] = m[SM_CYHSCROLL] = {From::Fixed, 16};
+    m[SM_CXVSCROLL] = m[SM_CYHSCROLL] = {From::Fixed, 17};
     m[SM_CYCAPTION] = {From::Fixed, kCaption};
     m[SM_CXBORDER] = m[SM_CYBORDER] = {From::Fixed, 1};
     m[SM_CXDLGFRAME] = m[SM_CYDLGFRAME] = {From::Fixed, 3};
-    m[9] = m[10] = {From::Fixed, 16};  // scroll thumbs
+    m[9] = m[10] = {From::Fixed, 17};  // scroll thumbs
     m[SM_CXICON] = m[SM_CYICON] = {From::Fixed, 32};
     m[13] = m[14] = {From::Fixed, 32};  // cursor
     m[SM_CYMENU] = {From::Fixed, kCaption};
     m[SM_CXFULLSCREEN] = {From::Width, 0};
     m[SM_CYFULLSCREEN] = {From::Height, -kCaption};
     m[SM_MOUSEPRESENT] = {From::Fixed, 1};
-    m[20] = m[21] = {From::Fixed, 16};  // scroll arrows
+    m[20] = m[21] = {From::Fixed, 17};  // scroll arrows
     m[28] = {From::Fixed, 112};         // smallest window
     m[29] = {From::Fixed, 27};
     m[30] = m[31] = {From::Fixed, 18};  // caption buttons
@@ -54,19 +53,19 @@ constexpr std::array<Metric, 100> kMetrics = [] {
     m[47] = {From::Fixed, 160};  // minimized spacing
     m[48] = {From::Fixed, 24};
     m[SM_CXSMICON] = m[SM_CYSMICON] = {From::Fixed, 16};
-    m[51] = {From::Fixed, 15};          // small caption
+    m[51] = {From::Fixed, 16};          // small caption
     m[52] = m[53] = {From::Fixed, 15};  // small caption buttons
     m[54] = m[55] = {From::Fixed, 18};  // menu bar buttons
     m[56] = {From::Fixed, 8};           // minimized windows hidden
     m[57] = {From::Fixed, 160};         // a minimized window
     m[58] = {From::Fixed, 24};
-    m[59] = {From::Width, 2 * kFrame + 4};  // largest tracking size
-    m[60] = {From::Height, 2 * kFrame + 4};
+    m[59] = {From::Width, 3 * kFrame};  // largest tracking size
+    m[60] = {From::Height, 3 * kFrame};
     m[61] = {From::Width, 2 * kFrame};  // a maximized window
     m[62] = {From::Height, 2 * kFrame};
     m[63] = {From::Fixed, 3};           // a network
     m[68] = m[69] = {From::Fixed, 4};   // drag threshold
-    m[71] = m[72] = {From::Fixed, 13};  // menu check mark
+    m[71] = m[72] = {From::Fixed, 11};  // menu check mark
     m[75] = {From::Fixed, 1};           // mouse wheel
     m[SM_CXVIRTUALSCREEN] = {From::Width, 0};
     m[SM_CYVIRTUALSCREEN] = {From::Height, 0};
