@@ -111,6 +111,15 @@ void more_window_cases(void) {
     say("ShowWindow(SW_SHOWNA) %d visible %d", ShowWindow(w, SW_SHOWNA), IsWindowVisible(w));
     DestroyWindow(w);
 
+    // Those that do not follow from the screen's size, which differs
+    // between the two runs; 90 names no metric.
+    begin_case("system_metrics");
+    for (int i = 2; i < 100; ++i) {
+        const BOOL of_screen = i == 16 || i == 17 || (i >= 59 && i <= 62) || i == 78 || i == 79 || i == 90;
+        if (!of_screen) say("%d: %d", i, GetSystemMetrics(i));
+    }
+    say("-1: %d, 100: %d", GetSystemMetrics(-1), GetSystemMetrics(100));
+
     begin_case("destroyed_window_calls");
     w = make_window(TEXT(""), WS_POPUP, 0, 0, 0, 10, 10);
     DestroyWindow(w);
