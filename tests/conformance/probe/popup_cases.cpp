@@ -10,6 +10,7 @@ UINT g_keys[4];  // keys the menu gets at its first idle moment
 BOOL g_command;  // WM_COMMAND reached the owner
 int g_ticks;
 BOOL g_escape_first;  // the box gets an Escape before its OK
+BOOL g_quit_first;    // the menu's first idle moment posts a quit before the keys
 
 void post_keys(HWND menu_window) {
     for (unsigned i = 0; i < 4 && g_keys[i]; ++i) PostMessageW(menu_window, WM_KEYDOWN, g_keys[i], 0);
@@ -20,6 +21,7 @@ BOOL menu_hook(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT *) {
         // Sent whenever the menu's queue runs dry: only the first says something.
         if (g_idle++ == 0) {
             say("WM_ENTERIDLE %u from the menu %d", (unsigned)wParam, lParam != 0);
+            if (g_quit_first) PostQuitMessage(3);
             post_keys((HWND)lParam);
         }
     }
@@ -167,6 +169,19 @@ void more_menu_cases(void) {
     HMENU empty = CreatePopupMenu();
     track("menu_empty", empty, TPM_RETURNCMD, VK_ESCAPE, 0, 0);
     DestroyMenu(empty);
+
+    // A quit while the menu is open: whether the menu still takes its keys,
+    // and whether the loop outside gets the quit afterwards.
+    HMENU q = make_menu();
+    g_quit_first = TRUE;
+    track("menu_quit_inside", q, TPM_RETURNCMD, VK_DOWN, VK_RETURN, 0);
+    g_quit_first = FALSE;
+    SetTimer(g_owner, 98, 100, 0);
+    MSG msg;
+    const BOOL got = GetMessageW(&msg, 0, 0, 0);
+    say("then GetMessageW %d: %s", got, msg.message == WM_QUIT ? "the quit" : "the guard timer");
+    KillTimer(g_owner, 98);
+    DestroyMenu(q);
 
     begin_case("menu_submenu");
     HMENU outer = CreatePopupMenu();
