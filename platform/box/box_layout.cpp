@@ -1,5 +1,5 @@
 // How big a message box is: a caption bar, the icon and the text lines side
-// by side, and the OK button centred below. Lines too wide for the screen
+// by side, and its buttons in a row centred below. Lines too wide for the screen
 // break between words; what still does not fit is cut off, and the button
 // stays in the box.
 
@@ -16,6 +16,7 @@ constexpr int kCaptionPadY = 3;
 constexpr int kPad = 10;  // around the body and between its parts
 constexpr int kIconSize = 24;
 constexpr int kButtonMinWidth = 64;
+constexpr int kButtonGap = 8;
 constexpr int kButtonPadY = 4;
 constexpr int kBottomPad = 8;
 constexpr int kMinWidth = 120;
@@ -63,7 +64,8 @@ std::vector<std::u16string> wrap(const std::u16string &line, long long room, Fon
 
 }  // namespace
 
-BoxLayout layout_box(std::u16string_view caption, std::u16string_view text, bool icon, Font &font, Size screen) {
+BoxLayout layout_box(std::u16string_view caption, std::u16string_view text, bool icon,
+                     const std::vector<std::u16string> &buttons, Font &font, Size screen) {
     BoxLayout out;
     out.line_height = font.line_height();
     const int lh = out.line_height;
@@ -78,13 +80,18 @@ BoxLayout layout_box(std::u16string_view caption, std::u16string_view text, bool
     long long text_width = 0;
     for (const std::u16string &line : out.lines) text_width = std::max<long long>(text_width, font.measure(line));
     const long long text_height = static_cast<long long>(lh) * static_cast<long long>(out.lines.size());
-    const int button_width = std::max(kButtonMinWidth, font.measure(u"OK") + 32);
+    std::vector<int> widths;
+    long long row = 0;
+    for (const std::u16string &label : buttons) {
+        widths.push_back(std::max(kButtonMinWidth, font.measure(label) + 32));
+        row += widths.back() + (row ? kButtonGap : 0);
+    }
     const int button_height = lh + 2 * kButtonPadY;
     const int caption_height = lh + 2 * kCaptionPadY;
 
     const long long wanted_width =
         std::max({static_cast<long long>(kMinWidth), text_left + text_width + kPad + kFrame,
-                  2LL * (kFrame + kCaptionPadX) + font.measure(caption), 2LL * (kFrame + kPad) + button_width});
+                  2LL * (kFrame + kCaptionPadX) + font.measure(caption), 2LL * (kFrame + kPad) + row});
     const long long body_height = std::max<long long>(icon ? kIconSize : 0, text_height);
     const long long wanted_height =
         kFrame + caption_height + kPad + body_height + kPad + button_height + kBottomPad + kFrame;
@@ -96,8 +103,11 @@ BoxLayout layout_box(std::u16string_view caption, std::u16string_view text, bool
     out.caption = {kFrame, kFrame, width - kFrame, kFrame + caption_height};
     const int body_top = out.caption.bottom + kPad;
     const int button_top = height - kFrame - kBottomPad - button_height;
-    const int left = (width - button_width) / 2;
-    out.button = {left, button_top, left + button_width, button_top + button_height};
+    int left = static_cast<int>((width - std::min<long long>(row, width)) / 2);
+    for (const int w : widths) {
+        out.buttons.push_back({left, button_top, left + w, button_top + button_height});
+        left += w + kButtonGap;
+    }
     if (icon) out.icon = Rect::of({body_left, body_top}, {kIconSize, kIconSize});
     // Short text sits level with the middle of the icon.
     const int text_top =

@@ -32,7 +32,8 @@ int run(Driver &driver, std::unique_ptr<PowerSource> power, WinMainFunction entr
     context.set_power(std::move(power));
     context.set_resources(resources);
     ContextScope scope(context);
-    return entry(context.module(), nullptr, empty_command_line, SW_SHOW);
+    // What a program started normally is given, as the desktop gives it.
+    return entry(context.module(), nullptr, empty_command_line, SW_SHOWDEFAULT);
 }
 
 int run_headless(const Settings &s, std::unique_ptr<PowerSource> power, WinMainFunction entry,

@@ -59,7 +59,7 @@ void Session::program_main() {
     {
         ContextScope scope(*context_);
         if (prepare_) prepare_(*context_);
-        code = entry_(context_->module(), nullptr, empty_command_line, SW_SHOW);
+        code = entry_(context_->module(), nullptr, empty_command_line, SW_SHOWDEFAULT);
     }
     // The process ends: its windows go with it.
     context_.reset();
@@ -143,7 +143,7 @@ int Session::run_second_copy() {
     int code;
     {
         ContextScope scope(context);
-        code = entry_(context.module(), nullptr, empty_command_line, SW_SHOW);
+        code = entry_(context.module(), nullptr, empty_command_line, SW_SHOWDEFAULT);
     }
     return director.idled ? -1 : code;
 }

@@ -9,9 +9,12 @@ using namespace plat;
 
 HMENU WINAPI CreatePopupMenu(void) { return Context::current().menus().add(Menu{}); }
 
+// Bitmaps and owner-drawn items are refused: the layer draws neither. A
+// submenu is taken as given, as the desktop takes it, and goes with the
+// menu it is in.
 BOOL WINAPI AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem) {
     Menu *m = Context::current().menus().find(hMenu);
-    if (!m) return FALSE;
+    if (!m || (uFlags & (MF_BITMAP | MF_OWNERDRAW))) return FALSE;
     MenuItem item;
     item.flags = uFlags;
     item.id = uIDNewItem;
@@ -20,4 +23,15 @@ BOOL WINAPI AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR l
     return TRUE;
 }
 
-BOOL WINAPI DestroyMenu(HMENU hMenu) { return Context::current().menus().remove(hMenu) ? TRUE : FALSE; }
+// Its submenus go with it; one that is in it twice, or in itself, goes
+// once, and one that is no menu is passed over.
+BOOL WINAPI DestroyMenu(HMENU hMenu) {
+    MenuTable &menus = Context::current().menus();
+    const Menu *m = menus.find(hMenu);
+    if (!m) return FALSE;
+    const std::vector<MenuItem> items = m->items;
+    menus.remove(hMenu);
+    for (const MenuItem &item : items)
+        if (item.flags & MF_POPUP) DestroyMenu(reinterpret_cast<HMENU>(item.id));
+    return TRUE;
+}

@@ -25,7 +25,11 @@ int last_first(const MenuLayout &l) {
 }
 }  // namespace
 
-bool selectable(const MenuItem &item) { return !item.separator() && !(item.flags & MF_GRAYED); }
+// A grayed or disabled item, or one that names a submenu (which the layer
+// does not open), can be highlighted by the keys but not chosen.
+bool selectable(const MenuItem &item) {
+    return !item.separator() && !(item.flags & (MF_GRAYED | MF_DISABLED | MF_POPUP));
+}
 
 MenuLayout layout_menu(const std::vector<MenuItem> &items, Font &font, Size screen) {
     MenuLayout out;

@@ -49,6 +49,7 @@ struct MenuRun {
     int highlighted = -1;
     bool pressed = false;  // a button went down while open: only then does an up choose
     bool done = false;
+    bool notify = true;  // the owner hears of the highlight (no TPM_NONOTIFY)
     UINT_PTR chosen = 0;
 };
 

@@ -20,13 +20,14 @@ int item_at(const MenuRun &run, Point p) {
     return -1;
 }
 
-// The next selectable item from `from` in `step` (+1 or -1), going round.
-int next_selectable(const MenuRun &run, int from, int step) {
+// The next item from `from` in `step` (+1 or -1), going round: the keys
+// pass over separators only, and stop on a grayed item as on the desktop.
+int next_item(const MenuRun &run, int from, int step) {
     const int n = static_cast<int>(run.items.size());
     int at = from;
     for (int tries = 0; tries < n; ++tries) {
         at = at < 0 ? (step > 0 ? 0 : n - 1) : (at + step + n) % n;
-        if (selectable(run.items[static_cast<size_t>(at)])) return at;
+        if (!run.items[static_cast<size_t>(at)].separator()) return at;
     }
     return -1;
 }
@@ -43,9 +44,11 @@ void highlight(HWND window, MenuRun &run, int index, bool by_pointer) {
     run.highlighted = index;
     InvalidateRect(window, nullptr, FALSE);
     if (index < 0 || !run.owner) return;
-    const UINT flags = MF_HILITE | (by_pointer ? MF_MOUSESELECT : 0);
-    SendMessageW(run.owner, WM_MENUSELECT, MAKEWPARAM(run.items[static_cast<size_t>(index)].id, flags),
-                 reinterpret_cast<LPARAM>(run.menu));
+    if (!run.notify) return;
+    const MenuItem &item = run.items[static_cast<size_t>(index)];
+    const UINT flags =
+        MF_HILITE | (by_pointer ? MF_MOUSESELECT : 0) | (item.flags & (MF_GRAYED | MF_DISABLED | MF_POPUP));
+    SendMessageW(run.owner, WM_MENUSELECT, MAKEWPARAM(item.id, flags), reinterpret_cast<LPARAM>(run.menu));
 }
 
 // One item a tap; nothing is highlighted while the menu scrolls.
@@ -69,8 +72,10 @@ void draw_arrow(Canvas &c, const Rect &strip, bool up, bool enabled) {
     }
 }
 
+// A grayed item closes the menu as a choice of nothing.
 void finish(MenuRun &run, int index) {
-    run.chosen = index >= 0 ? run.items[static_cast<size_t>(index)].id : 0;
+    const bool chosen = index >= 0 && selectable(run.items[static_cast<size_t>(index)]);
+    run.chosen = chosen ? run.items[static_cast<size_t>(index)].id : 0;
     run.done = true;
 }
 
@@ -151,8 +156,8 @@ LRESULT CALLBACK menu_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_KEYDOWN:
         switch (wParam) {
-        case VK_DOWN: highlight_by_key(window, *run, next_selectable(*run, run->highlighted, +1)); break;
-        case VK_UP: highlight_by_key(window, *run, next_selectable(*run, run->highlighted, -1)); break;
+        case VK_DOWN: highlight_by_key(window, *run, next_item(*run, run->highlighted, +1)); break;
+        case VK_UP: highlight_by_key(window, *run, next_item(*run, run->highlighted, -1)); break;
         case VK_RETURN: finish(*run, run->highlighted); break;
         case VK_ESCAPE: finish(*run, -1); break;
         }

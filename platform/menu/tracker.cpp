@@ -1,12 +1,14 @@
 // TrackPopupMenuEx: the menu in a top-most window of the layer, with the
-// pointer grabbed, until a tap, Enter or Escape decides. A bad or empty menu,
-// no owner, or a second menu while one is open, fails at once. The owner
-// hears of the loop as on the desktop: WM_ENTERMENULOOP, WM_INITMENU and
+// pointer grabbed, until a tap, Enter or Escape decides. A bad menu, no
+// owner, or a second menu while one is open, fails at once; a menu still
+// empty once the owner heard it open fails then. The owner hears of the loop
+// as on the desktop: WM_ENTERMENULOOP, WM_SETCURSOR, WM_INITMENU and
 // WM_INITMENUPOPUP before the menu shows, WM_ENTERIDLE whenever the queue
 // runs dry, WM_MENUSELECT for each highlight, and WM_UNINITMENUPOPUP, a
 // closing WM_MENUSELECT and WM_EXITMENULOOP at the end. Without
 // TPM_RETURNCMD the choice goes to the owner as WM_COMMAND and the call
-// answers TRUE, chosen or not, as the device's does.
+// answers TRUE, chosen or not, as the device's does. TPM_NONOTIFY leaves out
+// the messages about the menu itself (its opening, highlight and closing).
 
 #include "driver/driver.h"
 #include "menu_private.h"
@@ -27,12 +29,26 @@ std::vector<std::u16string> texts_of(const std::vector<MenuItem> &items) {
 
 BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPARAMS) {
     Context &ctx = Context::current();
-    const Menu *menu = ctx.menus().find(hMenu);
-    if (!menu || menu->items.empty()) return FALSE;
+    if (!ctx.menus().find(hMenu)) return FALSE;
     if (!hwnd || !IsWindow(hwnd)) return FALSE;
     Popups *p = popups(ctx);
     if (!p || p->menu) return FALSE;
     p->menu_proc = menu_proc;
+    const bool notify = !(uFlags & TPM_NONOTIFY);
+
+    SendMessageW(hwnd, WM_ENTERMENULOOP, TRUE, 0);
+    SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCAPTION, 0));
+    if (notify) {
+        SendMessageW(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(hMenu), 0);
+        SendMessageW(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), MAKELPARAM(0, FALSE));
+    }
+    // The owner may fill the menu as it opens, or destroy it.
+    const Menu *menu = ctx.menus().find(hMenu);
+    if (!menu || menu->items.empty() || !IsWindow(hwnd)) {
+        SendMessageW(hwnd, WM_EXITMENULOOP, TRUE, 0);
+        if (notify) SendMessageW(hwnd, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), 0);
+        return FALSE;
+    }
 
     // The menu opens on the monitor where it was asked for, and stays on it.
     const Rect monitor = ctx.driver().monitor_at({x, y});
@@ -40,11 +56,9 @@ BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, 
     run.owner = hwnd;
     run.menu = hMenu;
     run.items = menu->items;
+    run.notify = notify;
     run.layout = layout_menu(run.items, p->text.font, {monitor.width(), monitor.height()});
     const Rect at = place_menu(run.layout.size, {x, y}, uFlags, monitor);
-    SendMessageW(hwnd, WM_ENTERMENULOOP, TRUE, 0);
-    SendMessageW(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(hMenu), 0);
-    SendMessageW(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), MAKELPARAM(0, FALSE));
     HWND window = CreateWindowExW(WS_EX_TOPMOST, kMenuClass, u"", WS_POPUP, at.left, at.top, at.width(), at.height(),
                                   nullptr, nullptr, ctx.module(), &run);
     if (!window) {
@@ -55,12 +69,15 @@ BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, 
     if (Window *w = ctx.windows().find(window)) ctx.driver().grab_pointer(w->native);
     ctx.observer().menu_opened(texts_of(run.items));
 
-    run_modal(window, run.done, true, hwnd, MSGF_MENU);
+    // A quit posted meanwhile waits for the menu to close.
+    run_modal(window, run.done, true, hwnd, MSGF_MENU, false);
 
     ctx.driver().release_pointer();
     DestroyWindow(window);
-    SendMessageW(hwnd, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), 0);
-    SendMessageW(hwnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    if (notify) {
+        SendMessageW(hwnd, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), 0);
+        SendMessageW(hwnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    }
     SendMessageW(hwnd, WM_EXITMENULOOP, TRUE, 0);
     popup_closed(ctx);
     const UINT_PTR chosen = run.chosen;

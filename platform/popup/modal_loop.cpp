@@ -6,9 +6,11 @@
 
 namespace plat {
 
-bool run_modal(HWND window, const bool &done, bool topmost, HWND owner, WPARAM idle_kind) {
+bool run_modal(HWND window, const bool &done, bool topmost, HWND owner, WPARAM idle_kind, bool quit_closes) {
     Context &ctx = Context::current();
     MSG msg;
+    bool quit = false;
+    int quit_code = 0;
     while (!done && IsWindow(window)) {
         if (owner && !message_waiting(ctx)) {
             SendMessageW(owner, WM_ENTERIDLE, idle_kind, reinterpret_cast<LPARAM>(window));
@@ -17,8 +19,10 @@ bool run_modal(HWND window, const bool &done, bool topmost, HWND owner, WPARAM i
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0) {
             // The quit belongs to the loop outside: let it see it too.
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            return false;
+            quit = true;
+            quit_code = static_cast<int>(msg.wParam);
+            if (quit_closes) break;
+            continue;
         }
         if (got < 0) return false;
         TranslateMessage(&msg);
@@ -29,7 +33,8 @@ bool run_modal(HWND window, const bool &done, bool topmost, HWND owner, WPARAM i
             SetWindowPos(window, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
-    return true;
+    if (quit) PostQuitMessage(quit_code);
+    return !quit;
 }
 
 }  // namespace plat

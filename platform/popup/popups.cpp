@@ -46,6 +46,7 @@ bool register_class(Context &ctx, const char16_t *name, WNDPROC proc) {
     cls.instance = ctx.module();
     cls.device_pixels = true;  // sharp text on a scaled display
     cls.popup = true;
+    cls.never_active = name == kMenuClass;  // a menu leaves the activation with its owner
     return ctx.windows().add_class(cls) != 0;
 }
 

@@ -8,7 +8,8 @@
 using namespace plat;
 
 ATOM WINAPI RegisterClassW(const WNDCLASSW *wc) {
-    if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return 0;
+    // A class is registered by its name; an atom names one already there.
+    if (!wc || !wc->lpszClassName || is_atom_arg(wc->lpszClassName) || !wc->lpfnWndProc) return 0;
     WindowClass cls;
     cls.name = wc->lpszClassName;
     cls.style = wc->style;
@@ -18,6 +19,9 @@ ATOM WINAPI RegisterClassW(const WNDCLASSW *wc) {
     return Context::current().windows().add_class(cls);
 }
 
+// By name or atom; refused while a window of the class is left.
 BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE) {
-    return lpClassName && Context::current().windows().remove_class(lpClassName) ? TRUE : FALSE;
+    WindowTable &t = Context::current().windows();
+    const WindowClass *cls = t.find_class_arg(lpClassName);
+    return cls && t.remove_class(cls) ? TRUE : FALSE;
 }

@@ -1,13 +1,34 @@
 // DefWindowProcW: what a window does with a message its procedure leaves
 // alone.
 
+#include <algorithm>
+
 #include <windows.h>
 
 #include "user.h"
 
 using namespace plat;
 
-namespace {}  // namespace
+namespace {
+
+// What WM_SIZE says of a window's state.
+WPARAM size_kind(const Window &w) {
+    if (w.show_state == Window::kMinimized) return 1;  // SIZE_MINIMIZED
+    if (w.show_state == Window::kMaximized) return 2;  // SIZE_MAXIMIZED
+    return SIZE_RESTORED;
+}
+
+// The window's text, as much as fits with its terminator; the count copied.
+LRESULT copy_text(const Window &w, WPARAM room, LPARAM to) {
+    auto *out = reinterpret_cast<char16_t *>(to);
+    if (!out || room == 0) return 0;
+    const size_t n = std::min<size_t>(w.title.size(), room - 1);
+    std::copy_n(w.title.data(), n, out);
+    out[n] = 0;
+    return static_cast<LRESULT>(n);
+}
+
+}  // namespace
 
 namespace plat {
 
@@ -23,7 +44,8 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     Window *w = Context::current().windows().find(hWnd);
     if (!w) return 0;
     switch (Msg) {
-    case WM_NCCREATE: return TRUE;
+    case WM_NCCREATE:
+    case WM_NCACTIVATE: return TRUE;
     case WM_NCCALCSIZE: {
         // The client area is the window less its edge, on every side.
         RECT *r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS *>(lParam)->rgrc[0] : reinterpret_cast<RECT *>(lParam);
@@ -40,7 +62,7 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         if (!(w = Context::current().windows().find(hWnd))) return 0;
         if (!(p->flags & kSwpNoClientSize)) {
             const Rect client = w->client_rect();
-            SendMessageW(hWnd, WM_SIZE, 0, MAKELPARAM(client.width(), client.height()));
+            SendMessageW(hWnd, WM_SIZE, size_kind(*w), MAKELPARAM(client.width(), client.height()));
         }
         return 0;
     }
@@ -51,6 +73,14 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return FillRect(reinterpret_cast<HDC>(wParam), &client, w->cls->background) ? 1 : 0;
     }
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
+    case WM_MOUSEACTIVATE: return MA_ACTIVATE;
+    case WM_SETTEXT: {
+        const auto *text = reinterpret_cast<const char16_t *>(lParam);
+        w->title = text ? text : u"";
+        return TRUE;
+    }
+    case WM_GETTEXT: return copy_text(*w, wParam, lParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->title.size());
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(hWnd, &ps);

@@ -39,9 +39,42 @@ namespace {
 
 Window *own_window(HWND h) { return Context::current().windows().find(h); }
 
+// The window a screen context names: no handle of any table.
+const HWND kScreen = reinterpret_cast<HWND>(uintptr_t{0xDE5C00});
+
+// The screen as our windows show on it, the top-most band above the rest,
+// over white where none is; drawing on it changes no window.
+void compose_screen(Context &c) {
+    Surface &screen = c.windows().screen;
+    const Size size = c.driver().screen_size();
+    if (screen.size() != size) screen = Surface(std::max(0, size.width), std::max(0, size.height));
+    screen.fill(screen.bounds(), kWhite);
+    for (const bool topmost : {false, true})
+        c.windows().each([&](Window &w) {
+            if (!w.visible || w.topmost != topmost) return;
+            const Rect area = w.native_rect().intersected(screen.bounds());
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int x = area.left; x < area.right; ++x) {
+                    const int sx = (x - w.rect.left) * w.scale, sy = (y - w.rect.top) * w.scale;
+                    if (w.surface.bounds().contains({sx, sy})) screen.at(x, y) = w.surface.at(sx, sy);
+                }
+        });
+}
+
+std::optional<WindowPixels> screen_pixels(bool) {
+    Context &c = Context::current();
+    compose_screen(c);
+    WindowPixels pixels;
+    pixels.pixels = &c.windows().screen;
+    pixels.clip = c.windows().screen.bounds();
+    pixels.changed = &c.windows().screen_changed;
+    return pixels;
+}
+
 // What a window lends its contexts: its client area, and the sink for the
 // pixels the driver has yet to see.
 std::optional<WindowPixels> client_pixels(HWND window, bool painting) {
+    if (window == kScreen) return screen_pixels(painting);
     Window *w = own_window(window);
     if (!w) return std::nullopt;
     WindowPixels pixels;
@@ -90,17 +123,30 @@ Rect client_or(const Window &w, const RECT *r) {
 
 }  // namespace
 
-HDC WINAPI GetDC(HWND hWnd) { return own_window(hWnd) ? make_window_dc({client_pixels, hWnd, false}) : nullptr; }
+// NULL gives a context on the whole screen.
+HDC WINAPI GetDC(HWND hWnd) {
+    if (!hWnd) return make_window_dc({client_pixels, kScreen, false});
+    return own_window(hWnd) ? make_window_dc({client_pixels, hWnd, false}) : nullptr;
+}
 
-int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
-    if (!hWnd || window_of_dc(hDC) != hWnd) return 0;
+// Any window's context or the screen's, whichever window is named, as the
+// desktop releases it; a memory context is not released.
+int WINAPI ReleaseDC(HWND, HDC hDC) {
+    if (!window_of_dc(hDC)) return 0;
     return DeleteDC(hDC) ? 1 : 0;
 }
 
 BOOL WINAPI InvalidateRect(HWND hWnd, const RECT *lpRect, BOOL bErase) {
     Context &c = Context::current();
     if (!hWnd) {
-        c.windows().each([&](Window &w) { invalidate(w, w.client_rect(), bErase); });
+        // Every window, frame and background redrawn before the call returns.
+        for (HWND h : c.windows().handles()) {
+            Window *w = own_window(h);
+            if (!w || !w->visible) continue;
+            invalidate(*w, w->client_rect(), true);
+            SendMessageW(h, WM_NCPAINT, 1, 0);
+            if ((w = own_window(h))) erase_now(*w);
+        }
         return TRUE;
     }
     Window *w = own_window(hWnd);
@@ -144,9 +190,9 @@ BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT *lpPaint) {
     return TRUE;
 }
 
+// TRUE whatever the window, as the desktop answers even for one gone.
 BOOL WINAPI UpdateWindow(HWND hWnd) {
     Window *w = own_window(hWnd);
-    if (!w) return FALSE;
-    if (w->visible && !w->update.empty()) SendMessageW(hWnd, WM_PAINT, 0, 0);
+    if (w && w->visible && !w->update.empty()) SendMessageW(hWnd, WM_PAINT, 0, 0);
     return TRUE;
 }

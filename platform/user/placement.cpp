@@ -5,6 +5,7 @@
 // the call; WM_WINDOWPOSCHANGED last, only when something changed.
 
 #include <algorithm>
+#include <optional>
 
 #include <windows.h>
 
@@ -57,7 +58,10 @@ Change change_of(const Window &w, const WINDOWPOS &asked, HWND after) {
     ch.next = w.rect;
     if (!(flags & SWP_NOMOVE)) ch.next = Rect::of({asked.x, asked.y}, {ch.next.width(), ch.next.height()});
     if (!(flags & SWP_NOSIZE))
-        ch.next = Rect::of(ch.next.origin(), {std::clamp(asked.cx, 0, 16384), std::clamp(asked.cy, 0, 16384)});
+        ch.next = Rect::of(ch.next.origin(), {fitting(asked.cx, ch.next.left), fitting(asked.cy, ch.next.top)});
+    else
+        ch.next = Rect::of(ch.next.origin(),
+                           {fitting(ch.next.width(), ch.next.left), fitting(ch.next.height(), ch.next.top)});
     ch.moved = ch.next.origin() != w.rect.origin();
     ch.resized = ch.next.width() != w.rect.width() || ch.next.height() != w.rect.height();
     ch.hide = (flags & SWP_HIDEWINDOW) && w.visible;
@@ -94,7 +98,7 @@ Window *take_rect(Context &c, HWND handle, const Change &ch, WINDOWPOS &asked) {
         w->unpresented = w->surface.bounds();
         invalidate(*w, w->client_rect(), true);
     }
-    c.driver().move_window(w->native, ch.next);
+    c.driver().move_window(w->native, w->native_rect());
     c.observer().window_moved(handle);
     return w;
 }
@@ -134,35 +138,91 @@ void place_window(Context &c, HWND handle, HWND after, int x, int y, int cx, int
     const Change ch = change_of(*w, asked, after);
     if (!ch.any()) {
         if (ch.restack) c.driver().restack_window(w->native, ch.place);
+        if (!(ch.flags & SWP_NOACTIVATE) && w->visible) activate(c, handle);
         return;
     }
     if (!(w = take_rect(c, handle, ch, asked))) return;
     restack_and_show(c, *w, ch);
+    // Shown or placed, a window that can be is activated before its frame is drawn.
+    if (!(ch.flags & SWP_NOACTIVATE) && !ch.hide) activate(c, handle);
+    if (!c.windows().find(handle)) return;
     if (!(w = draw_now(c, handle, ch))) return;
 
     UINT done_flags = ch.flags | (ch.moved ? 0 : kSwpNoClientMove) | (ch.resized ? 0 : kSwpNoClientSize);
     if (!ch.z_change) done_flags |= SWP_NOZORDER;
     WINDOWPOS done{handle, after, w->rect.left, w->rect.top, w->rect.width(), w->rect.height(), done_flags};
     SendMessageW(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&done));
+    // A window hidden hands the activation on once it is out of sight.
+    if (ch.hide) activate_next(c, handle);
 }
 
 }  // namespace plat
 
+namespace {
+
+// What ShowWindow's command asks for; nullopt for a command there is not.
+struct ShowCommand {
+    bool visible;
+    bool activate;
+    int state;  // kNormal, kMinimized, kMaximized, or -1 to keep it
+};
+
+std::optional<ShowCommand> show_command(int n) {
+    switch (n) {
+    case SW_HIDE: return ShowCommand{false, false, -1};
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+    case SW_SHOWDEFAULT: return ShowCommand{true, true, Window::kNormal};
+    case SW_SHOW: return ShowCommand{true, true, -1};
+    case SW_SHOWNOACTIVATE: return ShowCommand{true, false, Window::kNormal};
+    case SW_SHOWNA: return ShowCommand{true, false, -1};
+    case SW_SHOWMAXIMIZED: return ShowCommand{true, true, Window::kMaximized};
+    case SW_SHOWMINIMIZED: return ShowCommand{true, true, Window::kMinimized};
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+    case SW_FORCEMINIMIZE: return ShowCommand{true, false, Window::kMinimized};
+    default: return std::nullopt;
+    }
+}
+
+// Minimized windows lie out of sight at the desktop's parking place, and a
+// maximized one covers the screen; each keeps where it was to go back to.
+void take_state(Context &c, HWND handle, int state) {
+    Window *w = c.windows().find(handle);
+    if (!w || state < 0 || state == w->show_state) return;
+    if (w->show_state == Window::kNormal) w->restored = w->rect;
+    const Size screen = c.driver().screen_size();
+    Rect to = w->restored;
+    if (state == Window::kMinimized) to = Rect::of({-32000, -32000}, {w->rect.width(), w->rect.height()});
+    if (state == Window::kMaximized) to = Rect::of({0, 0}, screen);
+    w->show_state = state;
+    place_window(c, handle, HWND_TOP, to.left, to.top, to.width(), to.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (state == Window::kMinimized) activate_next(c, handle);
+}
+
+}  // namespace
+
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     Context &c = Context::current();
-    const bool visible = nCmdShow != SW_HIDE;
+    const std::optional<ShowCommand> cmd = show_command(nCmdShow);
+    if (!cmd) return FALSE;
     if (const ForeignWindow *f = c.windows().find_foreign(hWnd)) {
-        c.driver().show_foreign(f->id, visible);
+        c.driver().show_foreign(f->id, cmd->visible);
         return TRUE;
     }
     Window *w = c.windows().find(hWnd);
     if (!w) return FALSE;
     const bool was = w->visible;
-    if (was == visible) return was ? TRUE : FALSE;
-    SendMessageW(hWnd, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
-    UINT flags = SWP_NOMOVE | SWP_NOSIZE | (visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
-    if (nCmdShow == SW_SHOWNOACTIVATE) flags |= SWP_NOACTIVATE | SWP_NOZORDER;
-    place_window(c, hWnd, HWND_TOP, 0, 0, 0, 0, flags);
+    if (was != cmd->visible) {
+        SendMessageW(hWnd, WM_SHOWWINDOW, cmd->visible ? TRUE : FALSE, 0);
+        UINT flags = SWP_NOMOVE | SWP_NOSIZE | (cmd->visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+        if (cmd->visible && !cmd->activate) flags |= SWP_NOACTIVATE | SWP_NOZORDER;
+        if (cmd->state == Window::kMinimized) flags |= SWP_NOACTIVATE;
+        place_window(c, hWnd, HWND_TOP, 0, 0, 0, 0, flags);
+    } else if (cmd->visible && cmd->activate && cmd->state != Window::kMinimized) {
+        activate(c, hWnd);
+    }
+    take_state(c, hWnd, cmd->state);
     return was ? TRUE : FALSE;
 }
 

@@ -9,9 +9,18 @@ using namespace plat;
 
 namespace {
 
+// hwnd -1 asks for the messages without a window only.
+const HWND kThreadOnly = reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1));
+
+bool in_range(UINT message, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (message >= lo && message <= hi); }
+
 bool matches(const MSG &m, HWND filter, UINT lo, UINT hi) {
-    if (filter && m.hwnd != filter) return false;
-    return (lo == 0 && hi == 0) || (m.message >= lo && m.message <= hi);
+    if (filter == kThreadOnly ? m.hwnd != nullptr : (filter && m.hwnd != filter)) return false;
+    return in_range(m.message, lo, hi);
+}
+
+Timers::Filter timer_filter(HWND filter) {
+    return filter == kThreadOnly ? Timers::Filter{nullptr, true} : Timers::Filter{filter, false};
 }
 
 bool take_matching(std::deque<MSG> &q, MSG &out, HWND filter, UINT lo, UINT hi) {
@@ -97,6 +106,15 @@ void take_pointer(Context &c, Window *w, const Event &ev) {
     HWND handle = w->handle;
     const LRESULT hit = SendMessageW(handle, WM_NCHITTEST, 0, point_lparam(screen));
     if (!(w = c.windows().find(handle))) return;
+    // A button going down asks the window whether to activate it first; an
+    // answer that eats the click leaves no button message.
+    if (ev.kind == Event::Kind::ButtonDown && w->rect.contains(screen)) {
+        const LRESULT answer = SendMessageW(handle, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(handle),
+                                            MAKELPARAM(static_cast<WORD>(hit), WM_LBUTTONDOWN));
+        if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) activate(c, handle, WA_CLICKACTIVE);
+        if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return;
+        if (!(w = c.windows().find(handle)) || w->disabled) return;
+    }
     if (w->rect.contains(screen) && hit != HTCLIENT) {
         c.queue().post_input(make(handle, messages.non_client, static_cast<WPARAM>(hit), point_lparam(screen), c));
         return;
@@ -164,37 +182,81 @@ bool message_waiting(Context &c) {
 
 }  // namespace plat
 
+// -1 for a window that is none of ours; 0 for the quit, however it came.
 BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
     if (!lpMsg) return -1;
     Context &c = Context::current();
+    if (hWnd && hWnd != kThreadOnly && !c.windows().find(hWnd)) return -1;
     MessageQueue &q = c.queue();
+    const bool timers = in_range(WM_TIMER, wMsgFilterMin, wMsgFilterMax);
     Event ev;
     for (;;) {
         while (c.driver().wait_event(c.driver().now(), ev)) take_event(c, ev);
 
-        if (take_matching(q.posted(), *lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax)) return TRUE;
+        if (take_matching(q.posted(), *lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax))
+            return lpMsg->message == WM_QUIT ? FALSE : TRUE;
         int code;
         if (q.take_quit(code)) {
             *lpMsg = make(nullptr, WM_QUIT, static_cast<WPARAM>(code), 0, c);
             return FALSE;
         }
         if (take_matching(q.input(), *lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax)) return TRUE;
-        if (find_paint(c, *lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax)) return TRUE;
-        if (auto due = c.timers().take_due(c.driver().now())) {
-            *lpMsg = make(due->window, WM_TIMER, due->id, 0, c);
-            return TRUE;
+        if (hWnd != kThreadOnly && find_paint(c, *lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax)) return TRUE;
+        if (timers) {
+            if (auto due = c.timers().take_due(c.driver().now(), timer_filter(hWnd))) {
+                *lpMsg = make(due->window, WM_TIMER, due->id, reinterpret_cast<LPARAM>(due->proc), c);
+                return TRUE;
+            }
         }
 
         present_pending(c);
-        if (c.driver().wait_event(c.timers().next_deadline(), ev)) take_event(c, ev);
+        const Millis deadline = timers ? c.timers().next_deadline(timer_filter(hWnd)) : kForever;
+        if (c.driver().wait_event(deadline, ev)) take_event(c, ev);
+        // The window waited for may have gone meanwhile.
+        if (hWnd && hWnd != kThreadOnly && !c.windows().find(hWnd)) return -1;
     }
 }
 
-BOOL WINAPI TranslateMessage(const MSG *lpMsg) { return lpMsg && lpMsg->message == WM_KEYDOWN; }
+namespace {
+
+// The character a key gives with no shift key held; 0 for none.
+char16_t key_char(WPARAM vk) {
+    if ((vk >= '0' && vk <= '9')) return static_cast<char16_t>(vk);
+    if (vk >= 'A' && vk <= 'Z') return static_cast<char16_t>(vk - 'A' + 'a');
+    switch (vk) {
+    case 0x08:  // VK_BACK
+    case 0x09:  // VK_TAB
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_SPACE: return static_cast<char16_t>(vk);
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+// A key going down that makes a character queues WM_CHAR for the same
+// window; every key message counts as translated.
+BOOL WINAPI TranslateMessage(const MSG *lpMsg) {
+    if (!lpMsg || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_KEYUP)) return FALSE;
+    if (lpMsg->message == WM_KEYDOWN) {
+        Context &c = Context::current();
+        if (const char16_t ch = key_char(lpMsg->wParam); ch && c.windows().find(lpMsg->hwnd))
+            c.queue().post(make(lpMsg->hwnd, WM_CHAR, ch, lpMsg->lParam, c));
+    }
+    return TRUE;
+}
 
 LRESULT WINAPI DispatchMessageW(const MSG *lpMsg) {
     if (!lpMsg) return 0;
     Context &c = Context::current();
+    // A timer with a procedure calls it, and only a timer that has it.
+    if (lpMsg->message == WM_TIMER && lpMsg->lParam) {
+        const auto proc = reinterpret_cast<TIMERPROC>(lpMsg->lParam);
+        if (!c.timers().has(lpMsg->hwnd, lpMsg->wParam, proc)) return 0;
+        proc(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, static_cast<DWORD>(c.driver().now()));
+        return 0;
+    }
     Window *w = c.windows().find(lpMsg->hwnd);
     if (!w) return 0;
     c.observer().dispatching(*lpMsg);
@@ -213,17 +275,17 @@ BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 
 void WINAPI PostQuitMessage(int nExitCode) { Context::current().queue().post_quit(nExitCode); }
 
+namespace plat {
+
+void forget_window(Context &c, HWND gone) {
+    // What was queued for it is dropped with it.
+    auto for_it = [&](const MSG &m) { return m.hwnd == gone; };
+    std::erase_if(c.queue().posted(), for_it);
+    std::erase_if(c.queue().input(), for_it);
+    forget_activation(c, gone);
+    c.windows().remove(gone);
+}
+
+}  // namespace plat
+
 DWORD WINAPI GetTickCount(void) { return static_cast<DWORD>(Context::current().driver().now()); }
-
-UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
-    (void)lpTimerFunc;  // messages only: nothing here uses timer procedures
-    Context &c = Context::current();
-    Window *w = c.windows().find(hWnd);
-    if (!w) return 0;
-    c.timers().set(hWnd, nIDEvent, uElapse, c.driver().timer_base());
-    return nIDEvent ? nIDEvent : 1;
-}
-
-BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
-    return Context::current().timers().kill(hWnd, uIDEvent) ? TRUE : FALSE;
-}

@@ -1,6 +1,9 @@
 // What the window, queue and paint parts of the layer share.
 #pragma once
 
+#include <algorithm>
+#include <climits>
+
 #include "core/context.h"
 #include "driver/driver.h"
 #include "user/pump.h"
@@ -41,6 +44,27 @@ void present_pending(Context &ctx);
 
 // Turns one event from the driver into queue entries or invalidations.
 void take_event(Context &ctx, const Event &ev);
+
+// Activation (activation.cpp). A window that cannot be activated is left
+// alone; `activate_next` hands the activation on from a window going away.
+bool can_activate(const Window &w);
+// `how` is what WM_ACTIVATE says: WA_ACTIVE, or WA_CLICKACTIVE for a tap.
+void activate(Context &ctx, HWND window, WPARAM how = WA_ACTIVE);
+void set_active(Context &ctx, HWND window, WPARAM how = WA_ACTIVE);
+void set_focus(Context &ctx, HWND window);
+void activate_next(Context &ctx, HWND leaving);
+void forget_activation(Context &ctx, HWND gone);
+
+// Takes a destroyed window out of the table, with its activation and the
+// messages still queued for it.
+void forget_window(Context &ctx, HWND gone);
+
+// A size the program asked for, kept as asked (none is negative) but never
+// so large that the window's far edge would overflow.
+inline int fitting(int size, int at) {
+    const long long room = static_cast<long long>(INT_MAX) - std::max(0, at);
+    return static_cast<int>(std::clamp<long long>(size, 0, room));
+}
 
 LPARAM point_lparam(Point p);
 // Where the client area's (0, 0) lies on the screen.

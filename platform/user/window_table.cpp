@@ -19,9 +19,18 @@ const WindowClass *WindowTable::find_class(std::u16string_view name) const {
     return nullptr;
 }
 
-bool WindowTable::remove_class(std::u16string_view name) {
+const WindowClass *WindowTable::find_class_arg(const char16_t *name_or_atom) const {
+    if (!name_or_atom) return nullptr;
+    if (!is_atom_arg(name_or_atom)) return find_class(name_or_atom);
+    const auto atom = static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name_or_atom));
+    for (const auto &c : classes_)
+        if (c && c->atom == atom) return c.get();
+    return nullptr;
+}
+
+bool WindowTable::remove_class(const WindowClass *cls) {
     for (auto &c : classes_)
-        if (c && same_ignoring_case(c->name, name)) {
+        if (c && c.get() == cls) {
             bool used = false;
             windows_.each([&](HWND, const Window &w) { used = used || w.cls == c.get(); });
             if (used) return false;

@@ -17,7 +17,7 @@ Context &ctx() { return Context::current(); }
 
 bool class_matches(const Window &w, LPCWSTR cls) {
     if (!cls) return true;
-    const WindowClass *found = Context::current().windows().find_class(cls);
+    const WindowClass *found = Context::current().windows().find_class_arg(cls);
     return found && found == w.cls;
 }
 
@@ -50,12 +50,13 @@ Window *make_window(Context &c, const WindowClass &cls, const CREATESTRUCTW &cs)
     w->style = static_cast<DWORD>(cs.style) & ~static_cast<DWORD>(WS_VISIBLE);
     w->ex_style = cs.dwExStyle;
     w->rect = Rect::of({cs.x, cs.y}, {cs.cx, cs.cy});
+    w->owner = cs.hwndParent;
     w->topmost = (cs.dwExStyle & WS_EX_TOPMOST) != 0;
     w->scale = cls.device_pixels ? std::max(1, c.driver().scale()) : 1;
     w->surface = w->make_surface();
     draw_frame(*w);
-    w->native = c.driver().create_window(
-        {cls.name, w->title, w->rect, w->topmost, (cs.dwExStyle & WS_EX_NOACTIVATE) == 0, w->scale > 1, cls.popup});
+    w->native = c.driver().create_window({cls.name, w->title, w->native_rect(), w->topmost,
+                                          (cs.dwExStyle & WS_EX_NOACTIVATE) == 0, w->scale > 1, cls.popup});
     if (w->native == 0) {
         c.windows().remove(w->handle);
         return nullptr;
@@ -70,8 +71,8 @@ HWND refuse(Context &c, HWND handle) {
         c.timers().kill_all(handle);
         delete_window_dcs(handle);
         send_message(*still, WM_NCDESTROY, 0, 0);
-        c.driver().destroy_window(still->native);
-        c.windows().remove(handle);
+        if ((still = c.windows().find(handle))) c.driver().destroy_window(still->native);
+        forget_window(c, handle);
     }
     return nullptr;
 }
@@ -100,13 +101,17 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
                             int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                             LPVOID lpParam) {
     Context &c = ctx();
-    if (!lpClassName) return nullptr;
-    const WindowClass *cls = c.windows().find_class(lpClassName);
+    const WindowClass *cls = c.windows().find_class_arg(lpClassName);
     if (!cls) return nullptr;
+    // An owner must be a window; another program's may own ours, but only
+    // ours are destroyed with theirs.
+    if (hWndParent && !IsWindow(hWndParent)) return nullptr;
+    if (!c.windows().find(hWndParent)) hWndParent = nullptr;
+    // A popup left to the system's defaults opens at the corner with no size.
     if (x == CW_USEDEFAULT) x = 0, y = 0;
-    if (nWidth == CW_USEDEFAULT) nWidth = 100, nHeight = 100;
-    nWidth = std::clamp(nWidth, 0, 16384);
-    nHeight = std::clamp(nHeight, 0, 16384);
+    if (nWidth == CW_USEDEFAULT) nWidth = 0, nHeight = 0;
+    nWidth = fitting(nWidth, x);
+    nHeight = fitting(nHeight, y);
     CREATESTRUCTW cs{lpParam,      hInstance,   hMenu,    hWndParent, nHeight, nWidth, y, x, static_cast<LONG>(dwStyle),
                      lpWindowName, lpClassName, dwExStyle};
     const Window *w = make_window(c, *cls, cs);
@@ -119,10 +124,14 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     if (!w) return FALSE;
     if (w->destroying) return TRUE;
     w->destroying = true;
-    // Hidden first, with the messages of any hiding.
+    // Hidden first, with the messages of any hiding; the activation moves on.
     if (w->visible)
         place_window(c, hWnd, HWND_TOP, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+    else activate_next(c, hWnd);
+    // The windows it owns go before it.
+    for (HWND h : c.windows().handles())
+        if (const Window *owned = c.windows().find(h); owned && owned->owner == hWnd) DestroyWindow(h);
     if (!(w = c.windows().find(hWnd))) return TRUE;
     send_message(*w, WM_DESTROY, 0, 0);
     c.timers().kill_all(hWnd);
@@ -131,7 +140,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
         c.driver().destroy_window(w->native);
         send_message(*w, WM_NCDESTROY, 0, 0);
     }
-    c.windows().remove(hWnd);
+    forget_window(c, hWnd);
     return TRUE;
 }
 
@@ -166,12 +175,15 @@ HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
     Context &c = ctx();
     for (HWND h : c.windows().handles()) {
         Window *w = c.windows().find(h);
-        if (w->destroying || !class_matches(*w, lpClassName)) continue;
+        // A window being destroyed is found until it is gone, as on the desktop.
+        if (!class_matches(*w, lpClassName)) continue;
         // Titles, like class names, are found whatever their case.
         if (lpWindowName && !same_ignoring_case(w->title, lpWindowName)) continue;
         return h;
     }
-    // Other programs' windows: an empty class name asks the driver for any class.
+    // Other programs' windows: an empty class name asks the driver for any
+    // class; an atom names only a class of ours.
+    if (lpClassName && is_atom_arg(lpClassName)) return nullptr;
     const std::u16string title = lpWindowName ? lpWindowName : u"";
     auto id = c.driver().find_foreign(lpClassName ? lpClassName : u"", lpWindowName ? &title : nullptr);
     return id ? c.windows().foreign_handle(*id) : nullptr;
@@ -183,6 +195,12 @@ BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
     const bool was_disabled = w->disabled;
     if (was_disabled == !bEnable) return was_disabled ? TRUE : FALSE;
     w->disabled = !bEnable;
+    if (!bEnable) {
+        // A window disabled gives up any capture and the focus first.
+        send_message(*w, WM_CANCELMODE, 0, 0);
+        if (ctx().windows().focus == hWnd) set_focus(ctx(), nullptr);
+        if (!(w = ctx().windows().find(hWnd))) return FALSE;
+    }
     send_message(*w, WM_ENABLE, bEnable ? TRUE : FALSE, 0);
     return was_disabled ? TRUE : FALSE;
 }

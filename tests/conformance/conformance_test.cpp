@@ -32,6 +32,13 @@ const std::map<std::string, std::string> kKept = {
     {"box_escape",
      "Escape closes a box that has only OK, answering IDOK as a press of OK does; the desktop "
      "answers IDCANCEL"},
+    {"box_yes_no_escape",
+     "Escape does nothing in a box with no Cancel button (Yes and No), as the desktop's documentation "
+     "says; Wine answers IDCANCEL"},
+    {"box_bad_owner", "a box whose owner is no window fails with 0, as the documentation says; Wine answers -1"},
+    {"activation_noactivate",
+     "a WS_EX_NOACTIVATE window is never activated, as on the handheld; the desktop activates one "
+     "when it is shown"},
 };
 
 std::string read_file(const std::string &path) {

@@ -372,3 +372,84 @@ TEST(Box, WhatItCoveredIsRepaintedWhenItCloses) {
 }
 
 }  // namespace
+
+// What a box of each type answers, by the button tapped or the key pressed;
+// a key that a box of that type does not take leaves it open.
+struct Answer {
+    const char *name;
+    UINT type;
+    int tap;  // the button to tap, left to right, or -1 for `key`
+    K key;
+    int expected;  // 0: still open
+};
+void PrintTo(const Answer &c, std::ostream *os) { *os << c.name; }
+
+class BoxAnswer : public testing::TestWithParam<Answer> {};
+
+TEST_P(BoxAnswer, IsTheButtonPressed) {
+    Probe r;
+    r.open_box({u"Sure?", u"Probe", GetParam().type, false});
+    auto b = r.box_view();
+    ASSERT_TRUE(b);
+    if (GetParam().tap >= 0) r.session.tap(centre(b->buttons.at(static_cast<size_t>(GetParam().tap))));
+    else r.session.press(GetParam().key);
+    if (GetParam().expected) {
+        EXPECT_EQ(results, std::vector<int>{GetParam().expected});
+        EXPECT_FALSE(r.box_view());
+    } else {
+        EXPECT_TRUE(results.empty());
+        EXPECT_TRUE(r.box_view());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoxAnswer,
+    testing::Values(Answer{"ok_cancel_tap_cancel", MB_OKCANCEL, 1, K::None, IDCANCEL},
+                    Answer{"ok_cancel_escape", MB_OKCANCEL, -1, K::Escape, IDCANCEL},
+                    Answer{"ok_cancel_enter", MB_OKCANCEL, -1, K::Enter, IDOK},
+                    Answer{"yes_no_tap_no", MB_YESNO, 1, K::None, IDNO},
+                    Answer{"yes_no_enter", MB_YESNO, -1, K::Enter, IDYES},
+                    Answer{"yes_no_second_default_enter", MB_YESNO | MB_DEFBUTTON2, -1, K::Enter, IDNO},
+                    Answer{"yes_no_escape_does_nothing", MB_YESNO, -1, K::Escape, 0},
+                    Answer{"yes_no_cancel_tap_cancel", MB_YESNOCANCEL, 2, K::None, IDCANCEL},
+                    Answer{"abort_retry_ignore_tap_retry", MB_ABORTRETRYIGNORE, 1, K::None, IDRETRY},
+                    Answer{"abort_retry_ignore_space_aborts", MB_ABORTRETRYIGNORE, -1, K::Space, IDABORT},
+                    Answer{"retry_cancel_enter", MB_RETRYCANCEL, -1, K::Enter, IDRETRY},
+                    Answer{"default_beyond_the_buttons_is_the_first", MB_OKCANCEL | MB_DEFBUTTON3, -1, K::Enter, IDOK}),
+    [](const testing::TestParamInfo<Answer> &info) { return std::string(info.param.name); });
+
+TEST(Box, ButtonsSitInARowInsideTheBox) {
+    Probe r;
+    r.open_box({u"Sure?", u"Probe", MB_YESNOCANCEL, false});
+    auto b = r.box_view();
+    ASSERT_TRUE(b);
+    ASSERT_EQ(b->buttons.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(b->buttons[i].intersected(b->rect), b->buttons[i]);
+    for (size_t i = 1; i < 3; ++i) {
+        EXPECT_GT(b->buttons[i].left, b->buttons[i - 1].right);
+        EXPECT_EQ(b->buttons[i].top, b->buttons[0].top);
+    }
+}
+
+// The probe's window, which can be activated, hands the activation to the
+// box and has it back when the box closes.
+TEST(Box, TakesTheActivationAndGivesItBack) {
+    Probe r;
+    seen.clear();
+    r.open_box();
+    EXPECT_EQ(r.params_of(WM_ACTIVATE), std::vector<WPARAM>{WA_INACTIVE});
+    r.session.press(K::Enter);
+    EXPECT_EQ(r.params_of(WM_ACTIVATE), (std::vector<WPARAM>{WA_INACTIVE, WA_ACTIVE}));
+}
+
+TEST(Box, GoesWithItsOwner) {
+    Probe r;
+    r.open_box({u"Hello", u"Probe", MB_OK, true});
+    ASSERT_TRUE(r.box_view());
+    // The probe ends when its window goes; the box answered 0 before that.
+    r.session.with_program([] { return DestroyWindow(window); });
+    r.session.settle();
+    EXPECT_EQ(r.windows_of(plat::kBoxClass), 0);
+    EXPECT_EQ(results, std::vector<int>{0});
+    EXPECT_FALSE(r.session.running());
+}

@@ -186,13 +186,17 @@ INSTANTIATE_TEST_SUITE_P(
         Choice{"down_skips_separator", [](Probe &r, const plat::MenuView &) {
                    keys(r, {K::Down, K::Down, K::Down, K::Enter});
                }, kGamma},
-        Choice{"down_wraps_past_grayed", [](Probe &r, const plat::MenuView &) {
+        // The keys stop on a grayed item, as on the desktop, but Enter there chooses nothing.
+        Choice{"down_stops_on_grayed", [](Probe &r, const plat::MenuView &) {
                    keys(r, {K::Down, K::Down, K::Down, K::Down, K::Enter});
+               }, 0},
+        Choice{"down_wraps_past_grayed", [](Probe &r, const plat::MenuView &) {
+                   keys(r, {K::Down, K::Down, K::Down, K::Down, K::Down, K::Enter});
                }, kAlpha},
-        Choice{"up_starts_at_last_choosable", [](Probe &r, const plat::MenuView &) { keys(r, {K::Up, K::Enter}); },
-               kGamma},
-        Choice{"up_skips_separator", [](Probe &r, const plat::MenuView &) { keys(r, {K::Up, K::Up, K::Enter}); },
-               kBeta},
+        Choice{"up_starts_at_last_item", [](Probe &r, const plat::MenuView &) { keys(r, {K::Up, K::Enter}); }, 0},
+        Choice{"up_skips_separator", [](Probe &r, const plat::MenuView &) {
+                   keys(r, {K::Up, K::Up, K::Up, K::Enter});
+               }, kBeta},
         Choice{"key_then_tap_tap_wins", [](Probe &r, const plat::MenuView &m) {
                    keys(r, {K::Down});
                    tap_item(r, m, 1);
@@ -347,6 +351,7 @@ TEST_P(MenuEnding, EndsTheMenuAndTheProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MenuEnding,
+                         // A quit waits for the menu to close, as on the desktop.
                          testing::Values(Ending{"quit_posted",
                                                 [](Probe &r) {
                                                     r.session.with_program([] {
@@ -354,6 +359,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MenuEnding,
                                                         return 0;
                                                     });
                                                     r.session.settle();
+                                                    ASSERT_TRUE(r.menu());
+                                                    keys(r, {K::Escape});
                                                 },
                                                 5},
                                          Ending{"system_close", [](Probe &r) { r.session.close(); }, 7}),
@@ -375,3 +382,29 @@ TEST(Menu, AProgramThatTookTheClassNameGetsNoMenuAndAReason) {
 }
 
 }  // namespace
+
+// TPM_NONOTIFY keeps the menu's own messages from the owner; the choice
+// still comes back.
+TEST(Menu, NoNotifyTellsTheOwnerNothingOfTheMenu) {
+    Probe r;
+    r.open_menu(kReturn, {20, 20});
+    keys(r, {K::Down, K::Enter});
+    EXPECT_EQ(r.params_of(WM_INITMENU).size(), 1u);
+    EXPECT_FALSE(r.params_of(WM_MENUSELECT).empty());
+
+    seen.clear();
+    r.open_menu(kReturn | TPM_NONOTIFY, {20, 20});
+    keys(r, {K::Down, K::Enter});
+    EXPECT_EQ(results, (std::vector<int>{kAlpha, kAlpha}));
+    EXPECT_TRUE(r.params_of(WM_INITMENU).empty());
+    EXPECT_TRUE(r.params_of(WM_MENUSELECT).empty());
+}
+
+// A menu never takes the activation from its owner.
+TEST(Menu, LeavesTheActivationWithItsOwner) {
+    Probe r;
+    seen.clear();
+    r.open_menu(kReturn, {20, 20});
+    keys(r, {K::Escape});
+    EXPECT_TRUE(r.params_of(WM_ACTIVATE).empty());
+}

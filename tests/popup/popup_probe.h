@@ -61,6 +61,9 @@ inline LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     case WM_TIMER:
     case WM_COMMAND:
     case WM_LBUTTONUP:
+    case WM_INITMENU:
+    case WM_MENUSELECT:
+    case WM_ACTIVATE:
     case WM_ENABLE: seen.push_back({m, depth, wp}); break;
     }
     switch (m) {
@@ -163,6 +166,13 @@ struct Probe {
     }
     std::optional<plat::MenuView> menu() { return plat::open_menu(session.context()); }
     std::optional<plat::BoxView> box_view() { return plat::open_box(session.context()); }
+    // The wParams of one message, in order, at any depth.
+    std::vector<WPARAM> params_of(UINT message) const {
+        std::vector<WPARAM> out;
+        for (const Seen &s : seen)
+            if (s.message == message) out.push_back(s.wParam);
+        return out;
+    }
     int count(UINT message, int at_depth) const {
         int n = 0;
         for (const Seen &s : seen) n += (s.message == message && s.depth == at_depth) ? 1 : 0;

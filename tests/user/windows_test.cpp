@@ -132,3 +132,32 @@ TEST(Windows, CreationNeedsARegisteredClass) {
         return 0;
     });
 }
+
+// Minimized, a window lies at the desktop's parking place and keeps its
+// size; maximized, it covers the screen; restored, it is back where it was.
+TEST(Windows, ShowCommandsMinimizeMaximizeAndRestore) {
+    struct Step {
+        int command;
+        Rect expected;
+    };
+    const Step steps[] = {
+        {SW_MINIMIZE, {-32000, -32000, -32000 + 50, -32000 + 40}},
+        {SW_RESTORE, {10, 10, 60, 50}},
+        {SW_SHOWMAXIMIZED, {0, 0, 240, 320}},
+        {SW_SHOWNORMAL, {10, 10, 60, 50}},
+        {SW_SHOWMINIMIZED, {-32000, -32000, -32000 + 50, -32000 + 40}},
+        {SW_MAXIMIZE, {0, 0, 240, 320}},
+        {SW_RESTORE, {10, 10, 60, 50}},
+    };
+    probe::Run r;
+    for (const Step &s : steps) {
+        const Rect got = r.program([&] {
+            ShowWindow(probe::window, s.command);
+            RECT rc{};
+            GetWindowRect(probe::window, &rc);
+            return Rect{rc.left, rc.top, rc.right, rc.bottom};
+        });
+        EXPECT_EQ(got, s.expected) << "after ShowWindow " << s.command;
+        EXPECT_TRUE(r.program([] { return IsWindowVisible(probe::window); }));
+    }
+}

@@ -19,6 +19,9 @@ void watch_no_paints(void);
 // Lets the display server catch up with a window just shown: pumps the
 // queue for 50 ms.
 void settle(HWND window);
+// While on, the activation and focus messages these two windows get are
+// logged, and nothing else; two nulls turn it off.
+void watch_activation(HWND first, HWND second);
 // Logs one message as the window procedure got it.
 void log_message(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -47,6 +50,7 @@ void run_queue_cases(void);
 void run_paint_cases(void);
 void run_gdi_cases(void);
 void run_popup_cases(void);
+void run_activation_cases(void);
 void run_crt_cases(void);
 
 extern HINSTANCE g_instance;

@@ -10,6 +10,7 @@ UINT g_keys[4];  // keys the menu gets at its first idle moment
 BOOL g_command;  // WM_COMMAND reached the owner
 int g_ticks;
 BOOL g_escape_first;  // the box gets an Escape before its OK
+BOOL g_quit_first;    // the menu's first idle moment posts a quit before the keys
 
 void post_keys(HWND menu_window) {
     for (unsigned i = 0; i < 4 && g_keys[i]; ++i) PostMessageW(menu_window, WM_KEYDOWN, g_keys[i], 0);
@@ -20,6 +21,7 @@ BOOL menu_hook(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT *) {
         // Sent whenever the menu's queue runs dry: only the first says something.
         if (g_idle++ == 0) {
             say("WM_ENTERIDLE %u from the menu %d", (unsigned)wParam, lParam != 0);
+            if (g_quit_first) PostQuitMessage(3);
             post_keys((HWND)lParam);
         }
     }
@@ -36,13 +38,13 @@ HMENU make_menu(void) {
     return m;
 }
 
-void track(const char *name, HMENU m, UINT flags, UINT k1, UINT k2, UINT k3) {
+void track(const char *name, HMENU m, UINT flags, UINT k1, UINT k2, UINT k3, UINT k4 = 0) {
     begin_case(name);
     g_idle = 0;
     g_keys[0] = k1;
     g_keys[1] = k2;
     g_keys[2] = k3;
-    g_keys[3] = 0;
+    g_keys[3] = k4;
     g_command = FALSE;
     set_hook(menu_hook);
     watch_no_paints();
@@ -85,6 +87,112 @@ void box(const char *name, HWND owner, BOOL escape_first) {
     set_hook(0);
 }
 
+// A box's answer by the key or command it gets; each tick, the next of the
+// two is posted to it.
+UINT g_box_keys[2];
+BOOL g_destroy_owner;
+HWND g_doomed;
+
+BOOL answer_hook(HWND window, UINT message, WPARAM wParam, LPARAM, LRESULT *result) {
+    if (message != WM_TIMER || wParam != 9) return FALSE;
+    *result = 0;
+    HWND box = FindWindowW(TEXT("#32770"), TEXT("Probe Box"));
+    if (!box) {
+        KillTimer(window, 9);
+        return TRUE;
+    }
+    if (g_destroy_owner) {
+        DestroyWindow(g_doomed);
+        say("box open after its owner went %d", IsWindow(box) && IsWindowVisible(box));
+        g_destroy_owner = FALSE;
+        return TRUE;
+    }
+    const UINT k = g_box_keys[g_ticks < 1 ? 0 : 1];
+    ++g_ticks;
+    if (k >= 0x100) PostMessageW(box, WM_COMMAND, k - 0x100, 0);  // a button's command
+    else PostMessageW(box, WM_KEYDOWN, k, 0);
+    return TRUE;
+}
+
+void answer(const char *name, UINT type, UINT first, UINT then) {
+    begin_case(name);
+    g_ticks = 0;
+    g_box_keys[0] = first;
+    g_box_keys[1] = then;
+    set_hook(answer_hook);
+    SetTimer(g_owner, 9, 20, 0);
+    const int r = MessageBoxW(0, TEXT("Probe text"), TEXT("Probe Box"), type | MB_TOPMOST);
+    KillTimer(g_owner, 9);
+    say("MessageBoxW %d after %d keys", r, g_ticks);
+    set_hook(0);
+}
+
+const UINT kCommand = 0x100;
+
+void box_answers(void) {
+    answer("box_yes_no_enter", MB_YESNO, VK_RETURN, VK_RETURN);
+    answer("box_yes_no_second_default", MB_YESNO | MB_DEFBUTTON2, VK_RETURN, VK_RETURN);
+    answer("box_yes_no_escape", MB_YESNO, VK_ESCAPE, kCommand + IDNO);
+    answer("box_ok_cancel_escape", MB_OKCANCEL, VK_ESCAPE, VK_ESCAPE);
+    answer("box_retry_cancel_enter", MB_RETRYCANCEL, VK_RETURN, VK_RETURN);
+    answer("box_abort_retry_ignore_ignore", MB_ABORTRETRYIGNORE, kCommand + IDIGNORE, kCommand + IDIGNORE);
+    answer("box_yes_no_cancel_no", MB_YESNOCANCEL, kCommand + IDNO, kCommand + IDNO);
+
+    begin_case("box_bad_owner");
+    say("MessageBoxW %d", MessageBoxW((HWND)(UINT_PTR)0x1230, TEXT("Probe text"), TEXT("Probe Box"), MB_OK));
+    say("a box was left %d", FindWindowW(TEXT("#32770"), TEXT("Probe Box")) != 0);
+
+    begin_case("box_owner_destroyed");
+    g_doomed = make_window(TEXT("doomed"), WS_POPUP, 0, 0, 0, 10, 10);
+    g_destroy_owner = TRUE;
+    g_ticks = 0;
+    g_box_keys[0] = g_box_keys[1] = VK_RETURN;
+    set_hook(answer_hook);
+    SetTimer(g_owner, 9, 20, 0);
+    const int r = MessageBoxW(g_doomed, TEXT("Probe text"), TEXT("Probe Box"), MB_OK | MB_TOPMOST);
+    KillTimer(g_owner, 9);
+    set_hook(0);
+    say("MessageBoxW %d after %d keys, owner left %d", r, g_ticks, IsWindow(g_doomed));
+}
+
+// Menus beyond the gauge's: a grayed item, an empty menu, no notifications,
+// and a submenu destroyed with its menu.
+void more_menu_cases(void) {
+    HMENU m = CreatePopupMenu();
+    AppendMenuW(m, MF_STRING, 11, TEXT("One"));
+    AppendMenuW(m, MF_STRING | MF_GRAYED, 12, TEXT("Gray"));
+    AppendMenuW(m, MF_STRING, 13, TEXT("Three"));
+    track("menu_grayed_stops_the_keys", m, TPM_RETURNCMD, VK_DOWN, VK_DOWN, VK_RETURN);
+    track("menu_grayed_passed", m, TPM_RETURNCMD, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN);
+    DestroyMenu(m);
+
+    HMENU empty = CreatePopupMenu();
+    track("menu_empty", empty, TPM_RETURNCMD, VK_ESCAPE, 0, 0);
+    DestroyMenu(empty);
+
+    // A quit while the menu is open: whether the menu still takes its keys,
+    // and whether the loop outside gets the quit afterwards.
+    HMENU q = make_menu();
+    g_quit_first = TRUE;
+    track("menu_quit_inside", q, TPM_RETURNCMD, VK_DOWN, VK_RETURN, 0);
+    g_quit_first = FALSE;
+    SetTimer(g_owner, 98, 100, 0);
+    MSG msg;
+    const BOOL got = GetMessageW(&msg, 0, 0, 0);
+    say("then GetMessageW %d: %s", got, msg.message == WM_QUIT ? "the quit" : "the guard timer");
+    KillTimer(g_owner, 98);
+    DestroyMenu(q);
+
+    begin_case("menu_submenu");
+    HMENU outer = CreatePopupMenu();
+    HMENU inner = CreatePopupMenu();
+    AppendMenuW(inner, MF_STRING, 21, TEXT("Inner"));
+    say("AppendMenuW(MF_POPUP) %d", AppendMenuW(outer, MF_POPUP, (UINT_PTR)inner, TEXT("More")));
+    say("AppendMenuW(MF_POPUP, not a menu) %d", AppendMenuW(outer, MF_POPUP, 0x1230, TEXT("Bad")));
+    say("DestroyMenu(outer) %d", DestroyMenu(outer));
+    say("DestroyMenu(inner) afterwards %d", DestroyMenu(inner));
+}
+
 }  // namespace
 
 void run_popup_cases(void) {
@@ -108,5 +216,7 @@ void run_popup_cases(void) {
     box("box_owned", g_owner, FALSE);
     box("box_unowned", 0, FALSE);
     box("box_escape", g_owner, TRUE);
+    box_answers();
+    more_menu_cases();
     DestroyWindow(g_owner);
 }

@@ -56,10 +56,30 @@ const Name kWatched[] = {
     {WM_USER + 3, "WM_USER+3"},
 };
 
+// Activation and the focus, logged only where a case asks for them: the
+// desktop sends them around every window it shows.
+const Name kActivation[] = {
+    {WM_ACTIVATEAPP, "WM_ACTIVATEAPP"}, {WM_NCACTIVATE, "WM_NCACTIVATE"}, {WM_ACTIVATE, "WM_ACTIVATE"},
+    {WM_SETFOCUS, "WM_SETFOCUS"},       {WM_KILLFOCUS, "WM_KILLFOCUS"},
+};
+BOOL g_watch_activation;
+// Which of the case's windows a message went to.
+HWND g_first, g_second;
+
 const char *name_of(UINT message) {
     for (unsigned i = 0; i < sizeof kWatched / sizeof kWatched[0]; ++i)
         if (kWatched[i].message == message) return kWatched[i].name;
     return 0;
+}
+
+void log_activation(HWND window, UINT message, WPARAM wParam) {
+    if (window != g_first && window != g_second) return;
+    const char *who = window == g_first ? "first" : "second";
+    for (unsigned i = 0; i < sizeof kActivation / sizeof kActivation[0]; ++i) {
+        if (kActivation[i].message != message) continue;
+        if (message == WM_SETFOCUS || message == WM_KILLFOCUS) say("%s %s", who, kActivation[i].name);
+        else say("%s %s %u", who, kActivation[i].name, (unsigned)LOWORD(wParam));
+    }
 }
 
 // The placement flags a program sets; the desktop's internal ones are left out.
@@ -73,7 +93,8 @@ LRESULT CALLBACK probe_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         g_settled = TRUE;
         return 0;
     }
-    if (g_watch && !(g_skip_paints && is_paint(message))) log_message(message, wParam, lParam);
+    if (g_watch_activation) log_activation(window, message, wParam);
+    else if (g_watch && !(g_skip_paints && is_paint(message))) log_message(message, wParam, lParam);
     if (g_hook) {
         LRESULT result = 0;
         if (g_hook(window, message, wParam, lParam, &result)) return result;
@@ -134,6 +155,12 @@ void settle(HWND window) {
     g_watch = was;
 }
 void set_hook(Hook hook) { g_hook = hook; }
+
+void watch_activation(HWND first, HWND second) {
+    g_first = first;
+    g_second = second;
+    g_watch_activation = first || second;
+}
 
 void log_message(UINT message, WPARAM wParam, LPARAM lParam) {
     const char *name = name_of(message);
@@ -211,6 +238,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     run_paint_cases();
     run_gdi_cases();
     run_popup_cases();
+    run_activation_cases();
     run_crt_cases();
     run_queue_cases();  // last: it ends with the quit message
     fflush(stdout);

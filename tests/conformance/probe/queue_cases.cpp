@@ -23,6 +23,97 @@ const char *what(const MSG &m, HWND w) {
     return text;
 }
 
+HWND g_proc_window;
+UINT_PTR g_proc_id;
+BOOL g_proc_called;
+
+void CALLBACK timer_proc(HWND window, UINT message, UINT_PTR id, DWORD) {
+    if (g_proc_called) return;
+    g_proc_called = TRUE;
+    say("timer procedure: window %s, message %s, id %s", window == g_proc_window ? "as set" : "other",
+        message == WM_TIMER ? "WM_TIMER" : "other", id == g_proc_id ? "as set" : "other");
+}
+
+// Takes messages, each dispatched, until the timer procedure has run.
+void until_proc(void) {
+    MSG msg;
+    g_proc_called = FALSE;
+    for (int i = 0; i < 50 && !g_proc_called; ++i) {
+        if (GetMessageW(&msg, 0, 0, 0) <= 0) break;
+        DispatchMessageW(&msg);
+    }
+    say("called %d", g_proc_called);
+}
+
+// The filters of GetMessageW apply to timers as to posted messages.
+void filter_cases(HWND w) {
+    begin_case("queue_timer_filters");
+    HWND other = make_window(TEXT("other"), WS_POPUP, 0, 0, 150, 20, 20);
+    SetTimer(w, 7, 10, 0);
+    SetTimer(other, 8, 20, 0);
+    MSG msg;
+    BOOL got = GetMessageW(&msg, other, 0, 0);
+    say("GetMessageW(other) %d: %s", got, what(msg, w));
+    PostMessageW(w, WM_USER + 1, 0, 0);
+    got = GetMessageW(&msg, w, WM_USER, WM_USER + 5);
+    say("GetMessageW(window, WM_USER range) %d: %s", got, what(msg, w));
+    KillTimer(w, 7);
+    KillTimer(other, 8);
+    DestroyWindow(other);
+    say("GetMessageW(destroyed window) %d", GetMessageW(&msg, other, 0, 0));
+    say("GetMessageW(no window) %d", GetMessageW(&msg, (HWND)(UINT_PTR)0x1230, 0, 0));
+
+    begin_case("queue_destroyed_window");
+    other = make_window(TEXT("other"), WS_POPUP, 0, 0, 150, 20, 20);
+    PostMessageW(other, WM_USER + 2, 0, 0);
+    DestroyWindow(other);
+    PostMessageW(w, WM_USER + 1, 0, 0);
+    got = GetMessageW(&msg, 0, 0, 0);
+    say("GetMessageW %d: %s", got, what(msg, w));
+
+    begin_case("queue_translate");
+    MSG key = {w, WM_KEYDOWN, 'A', 0x001E0001, 0, {0, 0}};
+    say("TranslateMessage(key down 'A') %d", TranslateMessage(&key));
+    PostMessageW(w, WM_USER + 3, 0, 0);
+    for (int i = 0; i < 3; ++i) {
+        got = GetMessageW(&msg, w, 0, 0);
+        if (msg.message == WM_CHAR) say("GetMessageW %d: WM_CHAR %u", got, (unsigned)msg.wParam);
+        else say("GetMessageW %d: %s", got, what(msg, w));
+        if (msg.message == WM_USER + 3) break;
+    }
+    key.message = WM_KEYUP;
+    say("TranslateMessage(key up) %d", TranslateMessage(&key));
+    key.message = WM_USER;
+    say("TranslateMessage(other) %d", TranslateMessage(&key));
+
+    begin_case("timer_procedure");
+    g_proc_window = w;
+    g_proc_id = 4;
+    say("SetTimer %u", (unsigned)SetTimer(w, 4, 10, timer_proc));
+    until_proc();
+    KillTimer(w, 4);
+
+    begin_case("timer_thread");
+    const UINT_PTR id = SetTimer(0, 0, 10, 0);
+    say("SetTimer(no window) gives an id %d", id != 0);
+    for (int i = 0; i < 50; ++i) {
+        got = GetMessageW(&msg, 0, 0, 0);
+        if (msg.message == WM_TIMER && !msg.hwnd) break;
+        DispatchMessageW(&msg);
+    }
+    say("WM_TIMER without a window, its id %d", msg.wParam == id);
+    say("KillTimer %d", KillTimer(0, id));
+    g_proc_window = 0;
+    g_proc_id = SetTimer(0, 0, 10, timer_proc);
+    until_proc();
+    say("KillTimer %d", KillTimer(0, g_proc_id));
+
+    begin_case("queue_posted_quit");
+    say("PostMessageW(no window, WM_QUIT) %d", PostMessageW(0, WM_QUIT, 9, 0));
+    got = GetMessageW(&msg, 0, 0, 0);
+    say("GetMessageW %d: %s", got, what(msg, w));
+}
+
 }  // namespace
 
 void run_queue_cases(void) {
@@ -41,6 +132,8 @@ void run_queue_cases(void) {
     say("KillTimer %d", KillTimer(w, 6));
     say("KillTimer again %d", KillTimer(w, 6));
     say("SetTimer on no window %d", SetTimer((HWND)(UINT_PTR)0x1230, 3, 10, 0) != 0);
+
+    filter_cases(w);
 
     begin_case("queue_order");
     PostMessageW(w, WM_USER + 1, 1, 0);

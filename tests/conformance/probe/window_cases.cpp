@@ -40,6 +40,96 @@ void frame_case(const char *name, DWORD style, DWORD ex_style) {
     DestroyWindow(w);
 }
 
+void size_line(const char *what, HWND w) {
+    RECT rc;
+    if (!GetWindowRect(w, &rc)) say("%s: no window", what);
+    else say("%s: %ldx%ld", what, (long)(rc.right - rc.left), (long)(rc.bottom - rc.top));
+}
+
+// What the rest of the window calls do with what a program may hand them:
+// a class atom, an owner, default and outsize sizes, show commands, the
+// window's text, and a window already gone.
+void more_window_cases(void) {
+    begin_case("class_atom");
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = g_instance;
+    wc.lpszClassName = TEXT("ProbeAtom");
+    const ATOM atom = RegisterClassW(&wc);
+    HWND w = CreateWindowExW(0, MAKEINTATOM(atom), TEXT("by atom"), WS_POPUP, 0, 0, 10, 10, 0, 0, g_instance, 0);
+    say("CreateWindowExW by atom %s", w ? "made" : "null");
+    say("FindWindowW by atom %d", w && FindWindowW(MAKEINTATOM(atom), TEXT("by atom")) == w);
+    say("FindWindowW by an atom no class has %d", FindWindowW(MAKEINTATOM(0xBEEF), 0) == 0);
+    say("UnregisterClassW by atom with a window %d", UnregisterClassW(MAKEINTATOM(atom), g_instance));
+    DestroyWindow(w);
+    say("UnregisterClassW by atom %d", UnregisterClassW(MAKEINTATOM(atom), g_instance));
+    say("CreateWindowExW by that atom again %s",
+        CreateWindowExW(0, MAKEINTATOM(atom), TEXT(""), WS_POPUP, 0, 0, 10, 10, 0, 0, g_instance, 0) ? "made" : "null");
+
+    begin_case("owned_windows");
+    HWND owner = make_window(TEXT("owner"), WS_POPUP, 0, 0, 0, 10, 10);
+    HWND owned = CreateWindowExW(0, kProbeClass, TEXT("owned"), WS_POPUP, 0, 0, 10, 10, owner, 0, g_instance, 0);
+    say("owned window %s", owned ? "made" : "null");
+    DestroyWindow(owner);
+    say("after its owner is destroyed IsWindow %d", IsWindow(owned));
+    say("a destroyed owner %s",
+        CreateWindowExW(0, kProbeClass, TEXT(""), WS_POPUP, 0, 0, 10, 10, owner, 0, g_instance, 0) ? "made" : "null");
+    say("a made-up owner %s",
+        CreateWindowExW(0, kProbeClass, TEXT(""), WS_POPUP, 0, 0, 10, 10, (HWND)(UINT_PTR)0x1230, 0, g_instance, 0)
+            ? "made"
+            : "null");
+
+    begin_case("window_sizes");
+    w = CreateWindowExW(0, kProbeClass, TEXT(""), WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                        0, 0, g_instance, 0);
+    size_line("CW_USEDEFAULT", w);
+    DestroyWindow(w);
+    w = make_window(TEXT(""), WS_POPUP, 0, 0, 0, 20000, 30);
+    size_line("20000 wide", w);
+    SetWindowPos(w, 0, 0, 0, 30000, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    size_line("placed 30000 wide", w);
+    SetWindowPos(w, 0, 0, 0, -5, -5, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    size_line("placed at a negative size", w);
+    DestroyWindow(w);
+
+    begin_case("window_text");
+    w = make_window(TEXT("first title"), WS_POPUP, 0, 0, 0, 10, 10);
+    say("WM_GETTEXTLENGTH %ld", (long)SendMessageW(w, WM_GETTEXTLENGTH, 0, 0));
+    say("WM_SETTEXT %ld", (long)SendMessageW(w, WM_SETTEXT, 0, (LPARAM)TEXT("renamed")));
+    WCHAR text[8] = {'~', '~', '~', '~', '~', '~', '~', '~'};
+    const LRESULT n = SendMessageW(w, WM_GETTEXT, 4, (LPARAM)text);
+    say("WM_GETTEXT into 4: %ld, %c%c%c, ended %d, beyond untouched %d", (long)n, (char)text[0], (char)text[1],
+        (char)text[2], text[3] == 0, text[4] == '~');
+    say("found by its new title %d", FindWindowW(kProbeClass, TEXT("renamed")) == w);
+    say("not by its old one %d", FindWindowW(kProbeClass, TEXT("first title")) == 0);
+    DestroyWindow(w);
+
+    begin_case("show_commands");
+    w = make_window(TEXT(""), WS_POPUP, 0, 20, 30, 40, 30);
+    say("ShowWindow(12) %d visible %d", ShowWindow(w, 12), IsWindowVisible(w));
+    say("ShowWindow(-1) %d visible %d", ShowWindow(w, -1), IsWindowVisible(w));
+    say("ShowWindow(SW_SHOWNA) %d visible %d", ShowWindow(w, SW_SHOWNA), IsWindowVisible(w));
+    DestroyWindow(w);
+
+    // Those that do not follow from the screen's size, which differs
+    // between the two runs; 90 names no metric.
+    begin_case("system_metrics");
+    for (int i = 2; i < 100; ++i) {
+        const BOOL of_screen = i == 16 || i == 17 || (i >= 59 && i <= 62) || i == 78 || i == 79 || i == 90;
+        if (!of_screen) say("%d: %d", i, GetSystemMetrics(i));
+    }
+    say("-1: %d, 100: %d", GetSystemMetrics(-1), GetSystemMetrics(100));
+
+    begin_case("destroyed_window_calls");
+    w = make_window(TEXT(""), WS_POPUP, 0, 0, 0, 10, 10);
+    DestroyWindow(w);
+    say("SetWindowPos %d", SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+    say("ShowWindow %d", ShowWindow(w, SW_SHOW));
+    say("GetDC %s", GetDC(w) ? "a context" : "null");
+    say("SetTimer %u", (unsigned)SetTimer(w, 1, 10, 0));
+    say("EnableWindow %d", EnableWindow(w, FALSE));
+}
+
 // One window from creation to destruction: the messages of each step.
 void lifecycle_cases(void) {
     begin_case("create_messages");
@@ -132,6 +222,8 @@ void find_window_case(void) {
     DestroyWindow(a);
     say("destroyed %d", FindWindowW(kProbeClass, TEXT("Probe Title")) == 0);
     DestroyWindow(b);
+
+    more_window_cases();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -18,7 +19,8 @@ struct BoxView {
     std::u16string caption;
     std::u16string text;
     Rect rect;
-    Rect ok;  // the OK button
+    Rect ok;                    // the OK button, or the first of its buttons
+    std::vector<Rect> buttons;  // every button, left to right
 };
 
 std::optional<BoxView> open_box(Context &ctx);

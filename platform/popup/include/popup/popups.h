@@ -66,9 +66,10 @@ const Window *shown_popup(Context &ctx, HWND handle);
 
 // Pumps the thread's queue until `done` or the window is gone, keeping the
 // window above the others. Each time the queue runs dry, the owner (if any)
-// gets WM_ENTERIDLE with `idle_kind` and the window. A quit ends it early
-// and is posted again for the loop outside; returns false then.
-bool run_modal(HWND window, const bool &done, bool topmost, HWND owner, WPARAM idle_kind);
+// gets WM_ENTERIDLE with `idle_kind` and the window. A quit is posted
+// again for the loop outside, once the popup is done or, when
+// `quit_closes`, at once, ending it early; returns false then.
+bool run_modal(HWND window, const bool &done, bool topmost, HWND owner, WPARAM idle_kind, bool quit_closes);
 
 // Signed client coordinates of a mouse message.
 inline Point message_point(LPARAM lParam) {

@@ -2,6 +2,7 @@
 // top-level window of another program that the driver found for us.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include <windows.h>
@@ -25,6 +26,8 @@ struct WindowClass {
     // The layer's own menus and boxes: their top-most windows stay above
     // every other top-most window, so the raise of one uncovers none of them.
     bool popup = false;
+    // The layer's menus: they leave the activation where it was.
+    bool never_active = false;
 };
 
 // One of ours.
@@ -40,7 +43,12 @@ struct Window {
     bool topmost = false;
     bool destroying = false;
     bool disabled = false;      // takes no input: a box it owns is open
+    HWND owner = nullptr;       // destroyed with it
+    static constexpr int kNormal = 0, kMinimized = 1, kMaximized = 2;
+    int show_state = kNormal;
+    Rect restored;              // where a minimized or maximized window goes back to
     uint64_t shown_serial = 0;  // which was shown last: keys go there
+    uint64_t active_serial = 0;  // which was active last: it is active again when the active one goes
 
     Region update;    // client coordinates; empty when valid
     Region painting;  // what the BeginPaint under way took from `update`
@@ -56,7 +64,17 @@ struct Window {
     int edge() const { return (ex_style & WS_EX_WINDOWEDGE) ? 2 : (style & WS_BORDER) ? 1 : 0; }
     Rect client_rect() const { return {0, 0, rect.width() - 2 * edge(), rect.height() - 2 * edge()}; }
     Point client_origin() const { return {edge(), edge()}; }  // in outer coordinates
-    Surface make_surface() const { return Surface(rect.width() * scale, rect.height() * scale); }
+    // What the driver and the pixels get: a window may be larger than any
+    // screen, as on the desktop, but only this much of it is ever drawn.
+    static constexpr int kLargestNative = 16384;
+    Rect native_rect() const {
+        return Rect::of(rect.origin(),
+                        {std::min(rect.width(), kLargestNative), std::min(rect.height(), kLargestNative)});
+    }
+    Surface make_surface() const {
+        const Rect r = native_rect();
+        return Surface(r.width() * scale, r.height() * scale);
+    }
     Rect on_surface(const Rect &outer) const {
         return {outer.left * scale, outer.top * scale, outer.right * scale, outer.bottom * scale};
     }
