@@ -15,9 +15,9 @@ namespace plat {
 
 struct BoxLayout {
     Size size;
-    Rect caption;  // the bar
-    Rect icon;     // empty without one
-    Rect text;     // where the lines go; they are clipped to it
+    Rect caption;               // the bar
+    Rect icon;                  // empty without one
+    Rect text;                  // where the lines go; they are clipped to it
     std::vector<Rect> buttons;  // in a row, left to right
     std::vector<std::u16string> lines;
     int line_height = 0;

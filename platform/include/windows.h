@@ -152,7 +152,7 @@ typedef struct tagTPMPARAMS {
     RECT rcExclude;
 } TPMPARAMS, *LPTPMPARAMS;
 
-#include "power_status_ex2.h"  // platform/abi, shared with the Windows build
+#include "power_status_ex2.h"  // platform/abi/include, shared with the Windows build
 
 static_assert(sizeof(POINT) == 8 && offsetof(POINT, y) == 4, "POINT is two 32-bit ints");
 static_assert(sizeof(RECT) == 16, "RECT is four 32-bit ints");

@@ -3,7 +3,7 @@
 #ifndef VOLTRIM_WIN32_POWER_EX2_H
 #define VOLTRIM_WIN32_POWER_EX2_H
 
-#include "power_status_ex2.h"  // platform/abi
+#include "power_status_ex2.h"  // platform/abi/include
 
 // Copies min(dwLen, 56) bytes of a fresh reading and returns that count; 0
 // when nothing could be read, with the caller's record left untouched.

@@ -70,7 +70,12 @@ void filter_cases(HWND w) {
     PostMessageW(w, WM_USER + 1, 0, 0);
     got = GetMessageW(&msg, 0, 0, 0);
     say("GetMessageW %d: %s", got, what(msg, w));
+}
 
+// TranslateMessage queues the character of a key going down.
+void translate_case(HWND w) {
+    MSG msg;
+    BOOL got;
     begin_case("queue_translate");
     MSG key = {w, WM_KEYDOWN, 'A', 0x001E0001, 0, {0, 0}};
     say("TranslateMessage(key down 'A') %d", TranslateMessage(&key));
@@ -85,7 +90,11 @@ void filter_cases(HWND w) {
     say("TranslateMessage(key up) %d", TranslateMessage(&key));
     key.message = WM_USER;
     say("TranslateMessage(other) %d", TranslateMessage(&key));
+}
 
+// Timers with a procedure, and timers of the thread, without a window.
+void timer_procedure_cases(HWND w) {
+    MSG msg;
     begin_case("timer_procedure");
     g_proc_window = w;
     g_proc_id = 4;
@@ -97,7 +106,7 @@ void filter_cases(HWND w) {
     const UINT_PTR id = SetTimer(0, 0, 10, 0);
     say("SetTimer(no window) gives an id %d", id != 0);
     for (int i = 0; i < 50; ++i) {
-        got = GetMessageW(&msg, 0, 0, 0);
+        GetMessageW(&msg, 0, 0, 0);
         if (msg.message == WM_TIMER && !msg.hwnd) break;
         DispatchMessageW(&msg);
     }
@@ -107,7 +116,12 @@ void filter_cases(HWND w) {
     g_proc_id = SetTimer(0, 0, 10, timer_proc);
     until_proc();
     say("KillTimer %d", KillTimer(0, g_proc_id));
+}
 
+// A WM_QUIT posted like any message ends the loop as PostQuitMessage does.
+void posted_quit_case(HWND w) {
+    MSG msg;
+    BOOL got;
     begin_case("queue_posted_quit");
     say("PostMessageW(no window, WM_QUIT) %d", PostMessageW(0, WM_QUIT, 9, 0));
     got = GetMessageW(&msg, 0, 0, 0);
@@ -134,6 +148,9 @@ void run_queue_cases(void) {
     say("SetTimer on no window %d", SetTimer((HWND)(UINT_PTR)0x1230, 3, 10, 0) != 0);
 
     filter_cases(w);
+    translate_case(w);
+    timer_procedure_cases(w);
+    posted_quit_case(w);
 
     begin_case("queue_order");
     PostMessageW(w, WM_USER + 1, 1, 0);

@@ -46,10 +46,9 @@ void size_line(const char *what, HWND w) {
     else say("%s: %ldx%ld", what, (long)(rc.right - rc.left), (long)(rc.bottom - rc.top));
 }
 
-// What the rest of the window calls do with what a program may hand them:
-// a class atom, an owner, default and outsize sizes, show commands, the
-// window's text, and a window already gone.
-void more_window_cases(void) {
+// What the window calls do with what a program may hand them: a class
+// atom, an owner, and default and outsize sizes.
+void handed_window_cases(void) {
     begin_case("class_atom");
     WNDCLASSW wc = {};
     wc.lpfnWndProc = DefWindowProcW;
@@ -91,7 +90,12 @@ void more_window_cases(void) {
     SetWindowPos(w, 0, 0, 0, -5, -5, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     size_line("placed at a negative size", w);
     DestroyWindow(w);
+}
 
+// The window's text, show commands that are none, the metrics, and a window
+// already gone.
+void kept_window_cases(void) {
+    HWND w;
     begin_case("window_text");
     w = make_window(TEXT("first title"), WS_POPUP, 0, 0, 0, 10, 10);
     say("WM_GETTEXTLENGTH %ld", (long)SendMessageW(w, WM_GETTEXTLENGTH, 0, 0));
@@ -223,7 +227,8 @@ void find_window_case(void) {
     say("destroyed %d", FindWindowW(kProbeClass, TEXT("Probe Title")) == 0);
     DestroyWindow(b);
 
-    more_window_cases();
+    handed_window_cases();
+    kept_window_cases();
 }
 
 }  // namespace

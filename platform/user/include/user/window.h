@@ -42,12 +42,12 @@ struct Window {
     bool visible = false;
     bool topmost = false;
     bool destroying = false;
-    bool disabled = false;      // takes no input: a box it owns is open
-    HWND owner = nullptr;       // destroyed with it
+    bool disabled = false;  // takes no input: a box it owns is open
+    HWND owner = nullptr;   // destroyed with it
     static constexpr int kNormal = 0, kMinimized = 1, kMaximized = 2;
     int show_state = kNormal;
-    Rect restored;              // where a minimized or maximized window goes back to
-    uint64_t shown_serial = 0;  // which was shown last: keys go there
+    Rect restored;               // where a minimized or maximized window goes back to
+    uint64_t shown_serial = 0;   // which was shown last: keys go there
     uint64_t active_serial = 0;  // which was active last: it is active again when the active one goes
 
     Region update;    // client coordinates; empty when valid
