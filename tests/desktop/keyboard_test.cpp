@@ -111,7 +111,8 @@ TEST_P(Keyboard, GoToTheBoxAndNeverToTheFocusedProgram) {
     click(centre_of(*item).x, centre_of(*item).y);
     auto box = find_named(c.caption);
     ASSERT_TRUE(box);
-    EXPECT_TRUE(eventually([&] { return focus() == *box; })) << "the box does not have the focus";
+    // Its keys come by a grab: a window manager's focus stays where it was.
+    EXPECT_NE(focus(), *box) << "the box took the focus";
 
     keys({"h", "e", "l", "l", "o", "Tab", "Up", "Down"});
     EXPECT_TRUE(stays([&] { return mapped(*box); }, 1)) << "a key other than Enter, Escape or Space closed the box";
