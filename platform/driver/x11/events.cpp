@@ -157,10 +157,12 @@ void X11Driver::translate(const XEvent &event) {
             area_stale_ = true;
             return;
         }
-        if (monitors_.changed_by(event) || work_area_.changed_by(event)) {
+        if (monitors_.changed_by(event)) {
             area_stale_ = true;
             return;
         }
+        // A panel's window may restack the band as well.
+        if (work_area_.changed_by(event)) area_stale_ = true;
         if (compositing_.changed_by(event)) {
             // Nothing was followed while the server's word was good.
             for (auto &[xid, mine] : windows_) mine.restacked = true;

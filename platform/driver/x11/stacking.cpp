@@ -200,7 +200,8 @@ void X11Driver::after_restacks() {
 }
 
 void X11Driver::follow_restacks() {
-    const bool wanted = compositing_.active() || std::any_of(windows_.begin(), windows_.end(), [](const auto &entry) {
+    const bool wanted = compositing_.active() || work_area_.follows_root_children() ||
+                        std::any_of(windows_.begin(), windows_.end(), [](const auto &entry) {
                             return entry.second.visible && entry.second.shared_cover;
                         });
     if (wanted == following_restacks_) return;

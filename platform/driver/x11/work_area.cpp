@@ -81,8 +81,18 @@ bool WorkArea::changed_by(const XEvent &event) {
     if (event.type == PropertyNotify) {
         const Atom a = event.xproperty.atom;
         if (w == connection_.root())
-            return a == atoms.net_workarea || a == atoms.net_client_list || a == atoms.net_current_desktop;
+            return a == atoms.net_workarea || a == atoms.net_client_list || a == atoms.net_current_desktop ||
+                   a == atoms.net_supporting_wm_check;
         return watched_.count(w) && (a == atoms.net_wm_strut || a == atoms.net_wm_strut_partial);
+    }
+    if (root_children_ && w == connection_.root()) {
+        switch (event.type) {
+        case MapNotify: return !event.xmap.override_redirect;
+        case UnmapNotify:
+        case ReparentNotify:
+        case DestroyNotify: return true;
+        default: return false;
+        }
     }
     if (!watched_.count(w)) return false;
     switch (event.type) {
@@ -106,13 +116,16 @@ Rect WorkArea::read(const Rect &monitor, Size root_size) {
     std::set<Window> candidates;
     if (auto clients = long_property(d, root, atoms.net_client_list, XA_WINDOW))
         for (long c : *clients) candidates.insert(static_cast<Window>(c));
-    for (Window child : children_of(d, root)) candidates.insert(child);
+    const auto workarea = long_property(d, root, atoms.net_workarea, XA_CARDINAL);
+    root_children_ = !workarea && long_property(d, root, atoms.net_supporting_wm_check, XA_WINDOW);
+    for (Window child : children_of(d, root)) {
+        candidates.insert(child);
+        if (root_children_) candidates.insert(client_of(connection_, child));
+    }
 
     std::vector<Strut> struts;
     bool any_strut = false;
     for (Window w : candidates) {
-        XWindowAttributes attributes{};
-        if (!XGetWindowAttributes(d, w, &attributes) || attributes.map_state != IsViewable) continue;
         std::vector<Strut> own;
         bool has_strut = false;
         if (auto partial = long_property(d, w, atoms.net_wm_strut_partial, XA_CARDINAL)) {
@@ -126,14 +139,19 @@ Rect WorkArea::read(const Rect &monitor, Size root_size) {
         if (auto types = long_property(d, w, atoms.net_wm_window_type, XA_ATOM))
             dock = std::find(types->begin(), types->end(), static_cast<long>(atoms.net_wm_window_type_dock)) !=
                    types->end();
+        // Also while it is not mapped yet: a window manager lists a panel
+        // before it shows it.
         if ((has_strut || dock) && watched_.insert(w).second)
             XSelectInput(d, w, PropertyChangeMask | StructureNotifyMask);
-        any_strut = any_strut || has_strut;
+        XWindowAttributes attributes{};
+        // Mapped, if not yet inside a frame that is.
+        if (!has_strut || !XGetWindowAttributes(d, w, &attributes) || attributes.map_state == IsUnmapped) continue;
+        any_strut = true;
         struts.insert(struts.end(), own.begin(), own.end());
     }
     if (!any_strut) {
         // One rectangle for all monitors: what it leaves of this one.
-        if (auto area = long_property(d, root, atoms.net_workarea, XA_CARDINAL); area && area->size() >= 4) {
+        if (const auto &area = workarea; area && area->size() >= 4) {
             size_t i = 0;
             if (auto desktop = long_property(d, root, atoms.net_current_desktop, XA_CARDINAL);
                 desktop && !desktop->empty())

@@ -43,10 +43,15 @@ public:
     [[nodiscard]] bool changed_by(const XEvent &event);
     // Asks the server for every panel's struts and follows the panels found.
     [[nodiscard]] Rect read(const Rect &monitor, Size root_size);
+    // A window manager that publishes no work area (i3) may list no panel
+    // among its clients either: a panel then shows only as a window mapped,
+    // framed or gone on the root, which the driver follows for it.
+    bool follows_root_children() const { return root_children_; }
 
 private:
     const Connection &connection_;
     bool whole_monitor_;
+    bool root_children_ = false;
     std::set<Window> watched_;  // panels whose strut, map and destruction we hear of
 };
 
