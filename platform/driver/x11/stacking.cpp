@@ -131,9 +131,12 @@ Window X11Driver::band_cover(const NativeWindow &w, bool &shared) {
         int border = 2 * attributes.border_width;
         Rect area = Rect::of({attributes.x, attributes.y}, {attributes.width + border, attributes.height + border});
         if (area.intersected(w.rect).empty()) continue;
-        // Another program's popups and top-most windows share the band.
-        if (attributes.override_redirect || wants_above(*connection_, *it) ||
-            wants_above(*connection_, client_of(*connection_, *it))) {
+        // Another program's popups and top-most windows share the band. Some
+        // window managers make their frames override-redirect too: a frame
+        // holds a client, a popup none.
+        const Window client = client_of(*connection_, *it);
+        if ((attributes.override_redirect && client == *it) || wants_above(*connection_, *it) ||
+            wants_above(*connection_, client)) {
             shared = true;
             continue;
         }

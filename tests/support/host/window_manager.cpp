@@ -18,9 +18,12 @@ struct Manager {
 // own ways with the focus.
 constexpr const char *kI3 = "# i3 config file (v4)\nfont pango:monospace 8\n";
 constexpr const char *kAwesome = R"(local awful = require("awful")
+local gears = require("gears")
 require("awful.autofocus")
 awful.layout.layouts = { awful.layout.suit.floating }
-awful.rules.rules = { { rule = {}, properties = { focus = awful.client.focus.filter, raise = true } } }
+local click = gears.table.join(awful.button({}, 1, function(c) c:emit_signal("request::activate", "mouse_click", { raise = true }) end))
+awful.rules.rules = { { rule = {}, properties = { focus = awful.client.focus.filter, raise = true, buttons = click } } }
+client.connect_signal("mouse::enter", function(c) c:emit_signal("request::activate", "mouse_enter", { raise = false }) end)
 awful.screen.connect_for_each_screen(function(s) awful.tag({ "1" }, s, awful.layout.layouts[1]) end)
 )";
 
