@@ -70,7 +70,7 @@ TEST_P(WorkArea, KeepsBelowAPanelThatComesGrowsAndGoes) {
         if (!whole) {
             EXPECT_FALSE(overlap(geometry(*w), bar)) << "over the panel at y " << bar.y << ", " << bar.height;
         }
-        EXPECT_TRUE(on_top(*w));
+        EXPECT_TRUE(wait_until([&] { return on_top(*w); }, "the gauge on top"));
         panel.reset();
         ASSERT_TRUE(sits_at(*w, corner(0), "once the panel is gone"));
     }

@@ -124,6 +124,45 @@ bool X11Driver::pointer_target(const XEvent &event, Point &pos, NativeId &window
     return true;
 }
 
+// What changes the screen, the panels or the stacking: nothing for the
+// program to hear of directly.
+void X11Driver::follow(const XEvent &event) {
+    const Window w = event.xany.window;
+    if (event.type == ConfigureNotify && event.xconfigure.window == connection_->root()) {
+        root_size_ = {event.xconfigure.width, event.xconfigure.height};
+        area_stale_ = true;
+        return;
+    }
+    if (monitors_.changed_by(event)) {
+        area_stale_ = true;
+        return;
+    }
+    // A panel's window may restack the band as well.
+    if (work_area_.changed_by(event)) area_stale_ = true;
+    if (compositing_.changed_by(event)) {
+        // Nothing was followed while the server's word was good.
+        for (auto &[xid, mine] : windows_) mine.restacked = true;
+        return;
+    }
+    // A panel of its own on a root with no window manager to list it.
+    if (event.type == MapNotify && event.xmap.event == connection_->root() && !event.xmap.override_redirect &&
+        !ours(event.xmap.window))
+        area_stale_ = true;
+    if (restacks_band(event)) {
+        restacked_ = true;
+        return;
+    }
+    // The server says when someone covers a band window of ours, so
+    // other windows' moves, raises and maps cost nothing until one does.
+    if (event.type == VisibilityNotify) {
+        NativeWindow *mine = find(w);
+        if (!mine) return;
+        mine->unobscured = event.xvisibility.state == VisibilityUnobscured;
+        if (mine->unobscured) mine->shared_cover = false;
+        else obscured_ = w;
+    }
+}
+
 void X11Driver::translate(const XEvent &event) {
     Window w = event.xany.window;
     Event out;
@@ -151,41 +190,7 @@ void X11Driver::translate(const XEvent &event) {
         out.kind = event.type == KeyPress ? Event::Kind::KeyDown : Event::Kind::KeyUp;
         out.window = key_target(w);
         break;
-    default:
-        if (event.type == ConfigureNotify && event.xconfigure.window == connection_->root()) {
-            root_size_ = {event.xconfigure.width, event.xconfigure.height};
-            area_stale_ = true;
-            return;
-        }
-        if (monitors_.changed_by(event)) {
-            area_stale_ = true;
-            return;
-        }
-        // A panel's window may restack the band as well.
-        if (work_area_.changed_by(event)) area_stale_ = true;
-        if (compositing_.changed_by(event)) {
-            // Nothing was followed while the server's word was good.
-            for (auto &[xid, mine] : windows_) mine.restacked = true;
-            return;
-        }
-        // A panel of its own on a root with no window manager to list it.
-        if (event.type == MapNotify && event.xmap.event == connection_->root() && !event.xmap.override_redirect &&
-            !ours(event.xmap.window))
-            area_stale_ = true;
-        if (restacks_band(event)) {
-            restacked_ = true;
-            return;
-        }
-        // The server says when someone covers a band window of ours, so
-        // other windows' moves, raises and maps cost nothing until one does.
-        if (event.type == VisibilityNotify) {
-            NativeWindow *mine = find(w);
-            if (!mine) return;
-            mine->unobscured = event.xvisibility.state == VisibilityUnobscured;
-            if (mine->unobscured) mine->shared_cover = false;
-            else obscured_ = w;
-        }
-        return;
+    default: follow(event); return;
     }
     pending_.push_back(out);
 }

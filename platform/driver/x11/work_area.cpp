@@ -104,68 +104,75 @@ bool WorkArea::changed_by(const XEvent &event) {
     }
 }
 
-Rect WorkArea::read(const Rect &monitor, Size root_size) {
-    if (whole_monitor_) return monitor;
+std::set<Window> WorkArea::candidates(const std::optional<std::vector<long>> &workarea) {
     Display *d = connection_.display();
     const Window root = connection_.root();
     const Atoms &atoms = connection_.atoms();
-    ErrorTrap trap(d);
     // The window manager's clients, docks among them, and whatever sits on
     // the root by itself (a panel with no window manager, or one it leaves
     // alone).
-    std::set<Window> candidates;
+    std::set<Window> out;
     if (auto clients = long_property(d, root, atoms.net_client_list, XA_WINDOW))
-        for (long c : *clients) candidates.insert(static_cast<Window>(c));
-    const auto workarea = long_property(d, root, atoms.net_workarea, XA_CARDINAL);
+        for (long c : *clients) out.insert(static_cast<Window>(c));
     root_children_ = !workarea && long_property(d, root, atoms.net_supporting_wm_check, XA_WINDOW);
     for (Window child : children_of(d, root)) {
-        candidates.insert(child);
-        if (root_children_) candidates.insert(client_of(connection_, child));
+        out.insert(child);
+        if (root_children_) out.insert(client_of(connection_, child));
     }
+    return out;
+}
 
+bool WorkArea::read_panel(Window w, Size root_size, std::vector<Strut> &struts) {
+    Display *d = connection_.display();
+    const Atoms &atoms = connection_.atoms();
+    std::vector<Strut> own;
+    bool has_strut = false;
+    if (auto partial = long_property(d, w, atoms.net_wm_strut_partial, XA_CARDINAL)) {
+        has_strut = true;
+        own = struts_from_partial(*partial, root_size);
+    } else if (auto full = long_property(d, w, atoms.net_wm_strut, XA_CARDINAL)) {
+        has_strut = true;
+        own = struts_from_full(*full, root_size);
+    }
+    bool dock = false;
+    if (auto types = long_property(d, w, atoms.net_wm_window_type, XA_ATOM))
+        dock =
+            std::find(types->begin(), types->end(), static_cast<long>(atoms.net_wm_window_type_dock)) != types->end();
+    // Also while it is not mapped yet: a window manager lists a panel
+    // before it shows it.
+    if ((has_strut || dock) && watched_.insert(w).second) XSelectInput(d, w, PropertyChangeMask | StructureNotifyMask);
+    XWindowAttributes attributes{};
+    // Mapped, if not yet inside a frame that is.
+    if (!has_strut || !XGetWindowAttributes(d, w, &attributes) || attributes.map_state == IsUnmapped) return false;
+    struts.insert(struts.end(), own.begin(), own.end());
+    return true;
+}
+
+// One rectangle for all monitors: what it leaves of this one.
+Rect WorkArea::published(const std::vector<long> &area, const Rect &monitor) const {
+    if (area.size() < 4) return monitor;
+    Display *d = connection_.display();
+    size_t i = 0;
+    if (auto desktop = long_property(d, connection_.root(), connection_.atoms().net_current_desktop, XA_CARDINAL);
+        desktop && !desktop->empty())
+        i = static_cast<size_t>(std::clamp((*desktop)[0], 0L, kMaxStrut)) * 4;
+    if (i + 4 > area.size()) i = 0;
+    const Rect r =
+        Rect{clamped(area[i]), clamped(area[i + 1]), clamped(area[i] + area[i + 2]), clamped(area[i + 1] + area[i + 3])}
+            .intersected(monitor);
+    return r.empty() ? monitor : r;
+}
+
+Rect WorkArea::read(const Rect &monitor, Size root_size) {
+    if (whole_monitor_) return monitor;
+    Display *d = connection_.display();
+    ErrorTrap trap(d);
+    const auto workarea = long_property(d, connection_.root(), connection_.atoms().net_workarea, XA_CARDINAL);
     std::vector<Strut> struts;
     bool any_strut = false;
-    for (Window w : candidates) {
-        std::vector<Strut> own;
-        bool has_strut = false;
-        if (auto partial = long_property(d, w, atoms.net_wm_strut_partial, XA_CARDINAL)) {
-            has_strut = true;
-            own = struts_from_partial(*partial, root_size);
-        } else if (auto full = long_property(d, w, atoms.net_wm_strut, XA_CARDINAL)) {
-            has_strut = true;
-            own = struts_from_full(*full, root_size);
-        }
-        bool dock = false;
-        if (auto types = long_property(d, w, atoms.net_wm_window_type, XA_ATOM))
-            dock = std::find(types->begin(), types->end(), static_cast<long>(atoms.net_wm_window_type_dock)) !=
-                   types->end();
-        // Also while it is not mapped yet: a window manager lists a panel
-        // before it shows it.
-        if ((has_strut || dock) && watched_.insert(w).second)
-            XSelectInput(d, w, PropertyChangeMask | StructureNotifyMask);
-        XWindowAttributes attributes{};
-        // Mapped, if not yet inside a frame that is.
-        if (!has_strut || !XGetWindowAttributes(d, w, &attributes) || attributes.map_state == IsUnmapped) continue;
-        any_strut = true;
-        struts.insert(struts.end(), own.begin(), own.end());
-    }
-    if (!any_strut) {
-        // One rectangle for all monitors: what it leaves of this one.
-        if (const auto &area = workarea; area && area->size() >= 4) {
-            size_t i = 0;
-            if (auto desktop = long_property(d, root, atoms.net_current_desktop, XA_CARDINAL);
-                desktop && !desktop->empty())
-                i = static_cast<size_t>(std::clamp((*desktop)[0], 0L, kMaxStrut)) * 4;
-            if (i + 4 > area->size()) i = 0;
-            const auto &a = *area;
-            const Rect r =
-                Rect{clamped(a[i]), clamped(a[i + 1]), clamped(a[i] + a[i + 2]), clamped(a[i + 1] + a[i + 3])}
-                    .intersected(monitor);
-            if (!r.empty()) return r;
-        }
-        return monitor;
-    }
-    return free_area(monitor, struts);
+    for (Window w : candidates(workarea)) any_strut = read_panel(w, root_size, struts) || any_strut;
+    if (any_strut) return free_area(monitor, struts);
+    return workarea ? published(*workarea, monitor) : monitor;
 }
 
 }  // namespace plat::x11

@@ -8,6 +8,7 @@
 // nothing moves.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <span>
 #include <vector>
@@ -49,6 +50,14 @@ public:
     bool follows_root_children() const { return root_children_; }
 
 private:
+    // Every window that may be a panel; notes whether the root's children
+    // need following.
+    std::set<Window> candidates(const std::optional<std::vector<long>> &workarea);
+    // Adds the struts of `w` if it is a mapped panel, and follows it if it
+    // is a panel at all; whether it has struts.
+    bool read_panel(Window w, Size root_size, std::vector<Strut> &struts);
+    Rect published(const std::vector<long> &area, const Rect &monitor) const;
+
     const Connection &connection_;
     bool whole_monitor_;
     bool root_children_ = false;

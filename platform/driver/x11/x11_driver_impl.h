@@ -118,6 +118,7 @@ private:
     // events.cpp
     void take_queued_events();
     void translate(const XEvent &event);
+    void follow(const XEvent &event);
     NativeId key_target(Window event_window) const;
     bool pointer_target(const XEvent &event, Point &pos, NativeId &window) const;
 
