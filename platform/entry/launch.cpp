@@ -77,7 +77,7 @@ int launch(int argc, char **argv, WinMainFunction entry, std::span<const Embedde
 
     if (settings->driver == "headless") return run_headless(*settings, std::move(power), entry, resources);
 #ifdef VOLTRIM_HAVE_X11
-    auto driver = make_x11_driver("", error, settings->display_scale);
+    auto driver = make_x11_driver("", error, settings->display_scale, settings->whole_monitor);
     if (!driver) return fail(error);
     return run(*driver, std::move(power), entry, resources);
 #else

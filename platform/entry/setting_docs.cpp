@@ -18,6 +18,10 @@ constexpr SettingDoc kSettings[] = {
      "X11: draw every pixel as an N x N block, 1 to 16, or auto (the desktop's Xft.dpi, else the primary "
      "monitor's physical size)",
      "auto"},
+    {"VOLTRIM_AREA",
+     "X11: where the gauge keeps to, workarea (the primary monitor less its panels) or monitor (the whole "
+     "primary monitor, over a panel's corner)",
+     "workarea"},
     {"VOLTRIM_SCREEN", "virtual device: screen size, WIDTHxHEIGHT", "240x320"},
     {"VOLTRIM_INDICATOR", "virtual device: whether the shell's indicator is there, 1 or 0", "1"},
     {"VOLTRIM_RUN_FOR", "virtual device: seconds of virtual time to run before closing", "10"},

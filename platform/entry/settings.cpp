@@ -85,6 +85,11 @@ std::optional<Settings> read_settings(std::string &error) {
                    std::nullopt;
         s.display_scale = static_cast<int>(scale);
     }
+    if (const char *v = env("VOLTRIM_AREA")) {
+        if (std::strcmp(v, "monitor") != 0 && std::strcmp(v, "workarea") != 0)
+            return error = bad("VOLTRIM_AREA", v, "workarea or monitor"), std::nullopt;
+        s.whole_monitor = std::strcmp(v, "monitor") == 0;
+    }
     if (const char *v = env("VOLTRIM_SCREENSHOT")) s.screenshot = v;
     if (const char *v = env("VOLTRIM_SCREENSHOT_SCALE")) {
         long scale;

@@ -10,6 +10,7 @@
 
 #include "gauge_fixture.h"
 #include "gdi/png.h"
+#include "window_manager.h"
 
 namespace desktop_test {
 
@@ -63,10 +64,12 @@ std::unique_ptr<Process> start_helper(const std::string &program, const std::str
 
 }  // namespace
 
-void Desktop::start_window_manager() {
-    if (!voltrim_test::on_path("openbox")) GTEST_SKIP() << "openbox is not installed";
-    window_manager_ = start_helper("openbox", display_name_, dir_);
-    ASSERT_TRUE(window_manager_);
+void Desktop::start_window_manager(const std::string &name) {
+    if (const std::string missing = voltrim_test::window_manager_missing(name); !missing.empty())
+        GTEST_SKIP() << missing;
+    std::string error;
+    window_manager_ = voltrim_test::start_window_manager(name, display_name_, dir_, error);
+    ASSERT_TRUE(window_manager_) << error;
     const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
     ASSERT_TRUE(wait_until(
         [&] {
@@ -79,7 +82,18 @@ void Desktop::start_window_manager() {
             if (data) XFree(data);
             return count == 1;
         },
-        "openbox taking the screen"));
+        name + " taking the screen"));
+    // Some say so before they handle a window, and openbox forgets one
+    // asked to be shown while it starts: one it has shown is proof.
+    const Window probe = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
+    ASSERT_TRUE(wait_until(
+        [&] {
+            XMapWindow(display_, probe);
+            return eventually([&] { return mapped(probe); }, 0.5);
+        },
+        name + " showing a window"));
+    XDestroyWindow(display_, probe);
+    XSync(display_, False);
 }
 
 void Desktop::start_compositor() {
@@ -220,6 +234,21 @@ bool Desktop::on_top(Window w) {
         if (o.x < g.x + g.width && g.x < o.x + o.width && o.y < g.y + g.height && g.y < o.y + o.height) return false;
     }
     return above;
+}
+
+Geometry Desktop::on_root(Window w) {
+    const Geometry g = geometry(w);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return {x, y, g.width, g.height};
+}
+
+Window Desktop::focus() {
+    Window w = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &w, &revert);
+    return w;
 }
 
 plat::Surface Desktop::pixels(Window w) {

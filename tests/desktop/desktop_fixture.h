@@ -44,10 +44,11 @@ protected:
     // Looks at and acts on that display from now on (SetUp attaches its Xvfb).
     void attach(const std::string &display);
 
-    // Openbox on this display, then xcompmgr compositing over it: each
-    // waits until it has taken the screen, and skips the test when it is not
+    // A window manager on this display (one of voltrim_test::
+    // window_managers()), then xcompmgr compositing over it: each waits
+    // until it has taken the screen, and skips the test when it is not
     // installed.
-    void start_window_manager();
+    void start_window_manager(const std::string &name = "openbox");
     void start_compositor();
 
     // Starts a program on this display; `env` adds NAME=VALUE settings.
@@ -68,6 +69,10 @@ protected:
     std::string name(Window w);
     // Nothing mapped above it overlaps it.
     bool on_top(Window w);
+    // Where the window lies on the root, inside a frame or not.
+    Geometry on_root(Window w);
+    // Whom the keys go to: a window, or PointerRoot or None.
+    Window focus();
     plat::Surface pixels(Window w);
     // Waits until `f` holds, up to `seconds`.
     template <typename F>

@@ -1,63 +1,24 @@
-// Keys while the tap menu or a box is open, under a window manager and on a
-// bare server: they reach the box, never the program the user was typing in,
-// and the focus goes back to that program once the box is closed.
+// Keys while the tap menu or a box is open, under each window manager and on
+// a bare server: they reach the box, never the program the user was typing
+// in, and the focus goes back to that program once the box is closed.
 
 #include "desktop_fixture.h"
+#include "key_recorder.h"
 
 using namespace desktop_test;
 
 namespace {
 
-// An ordinary program's window that has the focus and notes every key it
-// is sent.
-class KeyRecorder {
-public:
-    explicit KeyRecorder(const std::string &display) : d_(XOpenDisplay(display.c_str())) {
-        if (!d_) return;
-        w_ = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 40, 200, 200, 120, 0, 0, 0x808080);
-        std::string cls = "KeyRecorder";
-        XClassHint hint{cls.data(), cls.data()};
-        XSetClassHint(d_, w_, &hint);
-        XSelectInput(d_, w_, KeyPressMask | KeyReleaseMask);
-        XMapWindow(d_, w_);
-        XSync(d_, False);
-    }
-    ~KeyRecorder() {
-        if (d_) XCloseDisplay(d_);
-    }
-    Window window() const { return w_; }
-    void focus() {
-        XSetInputFocus(d_, w_, RevertToParent, CurrentTime);
-        XSync(d_, False);
-    }
-    // The key presses that came since the last call, by key name.
-    std::string presses() {
-        XSync(d_, False);
-        std::string out;
-        while (XPending(d_) > 0) {
-            XEvent e;
-            XNextEvent(d_, &e);
-            if (e.type != KeyPress) continue;
-            const char *name = XKeysymToString(XLookupKeysym(&e.xkey, 0));
-            out += std::string(out.empty() ? "" : " ") + (name ? name : "?");
-        }
-        return out;
-    }
-
-private:
-    Display *d_;
-    Window w_ = 0;
-};
-
 struct KeyCase {
-    bool window_manager;
+    const char *window_manager;  // nullptr: none
     const char16_t *item;
     const char *caption;
     const char *closing_key;
 };
 
 std::ostream &operator<<(std::ostream &out, const KeyCase &c) {
-    return out << (c.window_manager ? "openbox, " : "no window manager, ") << c.caption << ", " << c.closing_key;
+    return out << (c.window_manager ? c.window_manager : "no window manager") << ", " << c.caption << ", "
+               << c.closing_key;
 }
 
 class Keyboard : public Desktop, public testing::WithParamInterface<KeyCase> {
@@ -65,8 +26,8 @@ protected:
     void SetUp() override {
         Desktop::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        if (GetParam().window_manager) start_window_manager();
-        if (HasFatalFailure()) return;
+        if (GetParam().window_manager) start_window_manager(GetParam().window_manager);
+        if (IsSkipped() || HasFatalFailure()) return;
         gauge_ = gauge({"VOLTRIM_POWER_TRACE=" + trace(3987, 0, 1, 315)});
         auto w = find("Voltrim");
         ASSERT_TRUE(w);
@@ -76,13 +37,6 @@ protected:
         ASSERT_TRUE(eventually([&] { return mapped(recorder_->window()); }));
         recorder_->focus();
         ASSERT_TRUE(eventually([&] { return focus() == recorder_->window(); }));
-    }
-
-    Window focus() {
-        Window w = 0;
-        int revert = 0;
-        XGetInputFocus(display_, &w, &revert);
-        return w;
     }
 
     void keys(const std::vector<std::string> &names) {
@@ -111,7 +65,8 @@ TEST_P(Keyboard, GoToTheBoxAndNeverToTheFocusedProgram) {
     click(centre_of(*item).x, centre_of(*item).y);
     auto box = find_named(c.caption);
     ASSERT_TRUE(box);
-    EXPECT_TRUE(eventually([&] { return focus() == *box; })) << "the box does not have the focus";
+    // Its keys come by a grab: a window manager's focus stays where it was.
+    EXPECT_NE(focus(), *box) << "the box took the focus";
 
     keys({"h", "e", "l", "l", "o", "Tab", "Up", "Down"});
     EXPECT_TRUE(stays([&] { return mapped(*box); }, 1)) << "a key other than Enter, Escape or Space closed the box";
@@ -126,12 +81,15 @@ TEST_P(Keyboard, GoToTheBoxAndNeverToTheFocusedProgram) {
     EXPECT_TRUE(gauge_->running());
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktop, Keyboard,
-                         testing::Values(KeyCase{true, u"About", "About", "Return"},
-                                         KeyCase{true, u"Status...", "Bttery Status", "Return"},
-                                         KeyCase{true, u"Status...", "Bttery Status", "Escape"},
-                                         KeyCase{true, u"About", "About", "space"},
-                                         KeyCase{false, u"About", "About", "Return"},
-                                         KeyCase{false, u"Status...", "Bttery Status", "Return"},
-                                         KeyCase{false, u"About", "About", "Escape"},
-                                         KeyCase{false, u"Status...", "Bttery Status", "space"}));
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, Keyboard,
+    testing::Values(
+        KeyCase{"openbox", u"About", "About", "Return"}, KeyCase{"openbox", u"Status...", "Bttery Status", "Return"},
+        KeyCase{"openbox", u"Status...", "Bttery Status", "Escape"}, KeyCase{"openbox", u"About", "About", "space"},
+        KeyCase{nullptr, u"About", "About", "Return"}, KeyCase{nullptr, u"Status...", "Bttery Status", "Return"},
+        KeyCase{nullptr, u"About", "About", "Escape"}, KeyCase{nullptr, u"Status...", "Bttery Status", "space"},
+        KeyCase{"fluxbox", u"About", "About", "Return"}, KeyCase{"fluxbox", u"Status...", "Bttery Status", "Escape"},
+        KeyCase{"icewm", u"About", "About", "Return"}, KeyCase{"icewm", u"Status...", "Bttery Status", "Escape"},
+        KeyCase{"xfwm4", u"About", "About", "Return"}, KeyCase{"xfwm4", u"Status...", "Bttery Status", "Escape"},
+        KeyCase{"i3", u"About", "About", "Return"}, KeyCase{"i3", u"Status...", "Bttery Status", "Escape"},
+        KeyCase{"awesome", u"About", "About", "Return"}, KeyCase{"awesome", u"Status...", "Bttery Status", "Escape"}));

@@ -25,10 +25,10 @@ struct Case {
 void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
 
 // Every setting the layer reads, so the help names them all.
-const std::vector<std::string> kSettings = {"VOLTRIM_DRIVER",     "VOLTRIM_SCALE",           "VOLTRIM_POWER_TRACE",
-                                            "VOLTRIM_POWER_ROOT", "VOLTRIM_CELLS",           "VOLTRIM_FONT",
-                                            "VOLTRIM_SCREEN",     "VOLTRIM_INDICATOR",       "VOLTRIM_RUN_FOR",
-                                            "VOLTRIM_SCREENSHOT", "VOLTRIM_SCREENSHOT_SCALE"};
+const std::vector<std::string> kSettings = {
+    "VOLTRIM_DRIVER",  "VOLTRIM_SCALE",      "VOLTRIM_POWER_TRACE",      "VOLTRIM_POWER_ROOT",
+    "VOLTRIM_CELLS",   "VOLTRIM_FONT",       "VOLTRIM_SCREEN",           "VOLTRIM_INDICATOR",
+    "VOLTRIM_RUN_FOR", "VOLTRIM_SCREENSHOT", "VOLTRIM_SCREENSHOT_SCALE", "VOLTRIM_AREA"};
 
 std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string> &b) {
     a.insert(a.end(), b.begin(), b.end());

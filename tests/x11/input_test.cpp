@@ -121,26 +121,67 @@ TEST_P(KeyOnWindow, GivesKeyDownThenKeyUpForTheWindowUnderThePointer) {
 }
 
 // A box: while it is shown no other program gets a key, wherever the focus
-// is; then the focus goes back to the program that had it.
-TEST_F(InputTest, AWindowThatTakesTheFocusHoldsTheKeyboardUntilItGoes) {
+// is, and the focus itself stays where a window manager put it; then the
+// program that had the focus has it again, also when it was moved meanwhile.
+struct FocusCase {
+    const char *what;
+    bool moved_meanwhile;
+};
+void PrintTo(const FocusCase &c, std::ostream *os) { *os << c.what; }
+
+class BoxFocus : public InputTest, public ::testing::WithParamInterface<FocusCase> {
+protected:
+    Window focus() const {
+        Window w = 0;
+        int revert = 0;
+        XGetInputFocus(peer_, &w, &revert);
+        return w;
+    }
+};
+
+TEST_P(BoxFocus, TheKeyboardIsTheBoxsUntilItGoesAndTheFocusNever) {
     Window typing = peer_window({300, 300, 400, 400}, "Terminal", "terminal");
+    Window other = peer_window({420, 300, 500, 400}, "Other", "other");
     XSetInputFocus(peer_, typing, RevertToParent, CurrentTime);
     XSync(peer_, False);
     NativeId box = driver_->create_window({u"VoltrimTest", u"box", {100, 80, 180, 160}, true, true});
     driver_->show_window(box, true);
     sync_driver();
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(peer_, &focus, &revert);
-    EXPECT_EQ(focus, static_cast<Window>(box));
+    EXPECT_EQ(focus(), typing) << "the box took the focus";
     EXPECT_EQ(XGrabKeyboard(peer_, typing, False, GrabModeAsync, GrabModeAsync, CurrentTime), AlreadyGrabbed);
+    if (GetParam().moved_meanwhile) {
+        XSetInputFocus(peer_, other, RevertToParent, CurrentTime);
+        XSync(peer_, False);
+    }
 
     driver_->destroy_window(box);
     sync_driver();
-    XGetInputFocus(peer_, &focus, &revert);
-    EXPECT_EQ(focus, typing);
+    EXPECT_EQ(focus(), typing);
     EXPECT_EQ(XGrabKeyboard(peer_, typing, False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
     XUngrabKeyboard(peer_, CurrentTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, BoxFocus,
+                         ::testing::Values(FocusCase{"left_alone", false}, FocusCase{"moved_meanwhile", true}),
+                         [](const auto &info) { return std::string(info.param.what); });
+
+TEST_F(InputTest, ABoxLeavesTheFocusAloneWhenTheWindowThatHadItIsGone) {
+    Window typing = peer_window({300, 300, 400, 400}, "Terminal", "terminal");
+    Window other = peer_window({420, 300, 500, 400}, "Other", "other");
+    XSetInputFocus(peer_, typing, RevertToParent, CurrentTime);
+    XSync(peer_, False);
+    NativeId box = driver_->create_window({u"VoltrimTest", u"box", {100, 80, 180, 160}, true, true});
+    driver_->show_window(box, true);
+    sync_driver();
+    XDestroyWindow(peer_, typing);
+    XSetInputFocus(peer_, other, RevertToParent, CurrentTime);
+    XSync(peer_, False);
+    driver_->destroy_window(box);
+    sync_driver();
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(peer_, &focus, &revert);
+    EXPECT_EQ(focus, other);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyOnWindow,

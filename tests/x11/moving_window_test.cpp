@@ -83,6 +83,30 @@ TEST_F(MovingWindow, DraggedAt60HzAroundTheGaugeCostsTheGaugeNothing) {
     EXPECT_TRUE(above(static_cast<Window>(gauge), other));
 }
 
+// Under a compositing manager the server calls every window unobscured, so
+// the band cannot wait to hear it was covered; it follows the root's restacks
+// instead, and a tick over a stack that did not change sends nothing. The
+// manager is a client holding its selection: that is all the driver sees.
+TEST_F(MovingWindow, UnderACompositingManagerAStackThatStaysIsRaisedForNothing) {
+    const Window manager = peer_window({0, 0, 1, 1}, "Compositor", "compositor", false);
+    XSetSelectionOwner(peer_, XInternAtom(peer_, "_NET_WM_CM_S0", False), manager, CurrentTime);
+    XSync(peer_, False);
+    const NativeId gauge = shown_window({590, 4, 636, 28}, true);
+    settle();
+    ticks(gauge, 2);  // the first raise under the manager
+    EXPECT_EQ(ticks(gauge, 5).requests, 0u) << "raised at every tick";
+
+    // Another program's popup mapped over it: back on top at the next tick.
+    const Window popup = peer_window({560, 0, 640, 60}, "Popup", "popup", false, true);
+    XMapRaised(peer_, popup);
+    XSync(peer_, False);
+    settle();
+    ticks(gauge, 1);
+    sync_driver();
+    EXPECT_TRUE(above(static_cast<Window>(gauge), popup));
+    EXPECT_EQ(ticks(gauge, 5).requests, 0u) << "raised again once on top";
+}
+
 // The gauge's tick raises it over the program's own open menu, and the
 // menu's loop raises the menu back: each covers the other, and neither
 // needs to ask the server who did.

@@ -1,7 +1,7 @@
 // Whether a compositing manager draws the screen. One keeps every window in
 // a copy offscreen, and the server then calls each of them unobscured
 // whatever covers it: no VisibilityNotify tells the band it was covered, so
-// while one runs the band is raised at every tick instead. The manager's
+// while one runs the driver follows the root's restacks instead. The manager's
 // selection is followed through XFixes, so one that starts or stops while
 // the gauge runs counts from its next tick, and no tick has to ask.
 #pragma once

@@ -100,10 +100,27 @@ std::unique_ptr<Connection> Connection::open(const std::string &display_name, st
         PixelFormat(static_cast<uint32_t>(visual->red_mask), static_cast<uint32_t>(visual->green_mask),
                     static_cast<uint32_t>(visual->blue_mask), depth);
 
-    const char *names[] = {"WM_STATE", "_NET_WM_NAME", "_NET_WM_STATE", "_NET_WM_STATE_ABOVE", "UTF8_STRING"};
-    Atom atoms[5];
-    XInternAtoms(display, const_cast<char **>(names), 5, False, atoms);
-    connection->atoms_ = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4]};
+    const char *names[] = {"WM_STATE",
+                           "_NET_WM_NAME",
+                           "_NET_WM_STATE",
+                           "_NET_WM_STATE_ABOVE",
+                           "UTF8_STRING",
+                           "_NET_WM_STRUT",
+                           "_NET_WM_STRUT_PARTIAL",
+                           "_NET_WORKAREA",
+                           "_NET_CURRENT_DESKTOP",
+                           "_NET_CLIENT_LIST",
+                           "_NET_WM_WINDOW_TYPE",
+                           "_NET_WM_WINDOW_TYPE_DOCK",
+                           "_NET_ACTIVE_WINDOW",
+                           "_NET_SUPPORTING_WM_CHECK"};
+    constexpr int kAtoms = sizeof names / sizeof names[0];
+    static_assert(sizeof(Atoms) == kAtoms * sizeof(Atom), "one name for every atom");
+    Atom atoms[kAtoms];
+    XInternAtoms(display, const_cast<char **>(names), kAtoms, False, atoms);
+    Atoms &a = connection->atoms_;
+    a = {atoms[0], atoms[1], atoms[2], atoms[3],  atoms[4],  atoms[5],  atoms[6],
+         atoms[7], atoms[8], atoms[9], atoms[10], atoms[11], atoms[12], atoms[13]};
     return connection;
 }
 

@@ -16,6 +16,17 @@ struct Atoms {
     Atom net_wm_state;
     Atom net_wm_state_above;
     Atom utf8_string;
+    // The panels' struts and the window manager's word on them.
+    Atom net_wm_strut;
+    Atom net_wm_strut_partial;
+    Atom net_workarea;
+    Atom net_current_desktop;
+    Atom net_client_list;
+    Atom net_wm_window_type;
+    Atom net_wm_window_type_dock;
+    // Giving the focus back through the window manager.
+    Atom net_active_window;
+    Atom net_supporting_wm_check;
 };
 
 class Connection {

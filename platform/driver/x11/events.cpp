@@ -90,16 +90,23 @@ bool X11Driver::wait_event(Millis deadline, Event &out) {
 void X11Driver::take_queued_events() {
     Display *d = display();
     obscured_ = 0;
+    restacked_ = false;
     while (XEventsQueued(d, QueuedAlready) > 0) {
         XEvent event;
         XNextEvent(d, &event);
         translate(event);
     }
-    // Once for all that came together: a burst of covers needs one answer.
+    // Once for all that came together: a burst of changes needs one answer.
+    if (area_stale_) {
+        area_stale_ = false;
+        follow_screen();
+    }
     if (obscured_) {
         if (NativeWindow *w = find(obscured_); w && w->topmost && w->visible) keep_band_on_top(*w);
         obscured_ = 0;
     }
+    if (restacked_) after_restacks();
+    follow_restacks();
 }
 
 NativeId X11Driver::key_target(Window event_window) const {
@@ -115,6 +122,45 @@ bool X11Driver::pointer_target(const XEvent &event, Point &pos, NativeId &window
     if (event.type == MotionNotify) pos = {event.xmotion.x, event.xmotion.y};
     else pos = {event.xbutton.x, event.xbutton.y};
     return true;
+}
+
+// What changes the screen, the panels or the stacking: nothing for the
+// program to hear of directly.
+void X11Driver::follow(const XEvent &event) {
+    const Window w = event.xany.window;
+    if (event.type == ConfigureNotify && event.xconfigure.window == connection_->root()) {
+        root_size_ = {event.xconfigure.width, event.xconfigure.height};
+        area_stale_ = true;
+        return;
+    }
+    if (monitors_.changed_by(event)) {
+        area_stale_ = true;
+        return;
+    }
+    // A panel's window may restack the band as well.
+    if (work_area_.changed_by(event)) area_stale_ = true;
+    if (compositing_.changed_by(event)) {
+        // Nothing was followed while the server's word was good.
+        for (auto &[xid, mine] : windows_) mine.restacked = true;
+        return;
+    }
+    // A panel of its own on a root with no window manager to list it.
+    if (event.type == MapNotify && event.xmap.event == connection_->root() && !event.xmap.override_redirect &&
+        !ours(event.xmap.window))
+        area_stale_ = true;
+    if (restacks_band(event)) {
+        restacked_ = true;
+        return;
+    }
+    // The server says when someone covers a band window of ours, so
+    // other windows' moves, raises and maps cost nothing until one does.
+    if (event.type == VisibilityNotify) {
+        NativeWindow *mine = find(w);
+        if (!mine) return;
+        mine->unobscured = event.xvisibility.state == VisibilityUnobscured;
+        if (mine->unobscured) mine->shared_cover = false;
+        else obscured_ = w;
+    }
 }
 
 void X11Driver::translate(const XEvent &event) {
@@ -144,26 +190,7 @@ void X11Driver::translate(const XEvent &event) {
         out.kind = event.type == KeyPress ? Event::Kind::KeyDown : Event::Kind::KeyUp;
         out.window = key_target(w);
         break;
-    default:
-        if (event.type == ConfigureNotify && event.xconfigure.window == connection_->root()) {
-            root_size_ = {event.xconfigure.width, event.xconfigure.height};
-            follow_monitors();
-            return;
-        }
-        if (monitors_.changed_by(event)) {
-            follow_monitors();
-            return;
-        }
-        if (compositing_.changed_by(event)) return;
-        // The server says when someone covers a band window of ours, so
-        // other windows' moves, raises and maps cost nothing until one does.
-        if (event.type == VisibilityNotify) {
-            NativeWindow *mine = find(w);
-            if (!mine) return;
-            mine->unobscured = event.xvisibility.state == VisibilityUnobscured;
-            if (!mine->unobscured) obscured_ = w;
-        }
-        return;
+    default: follow(event); return;
     }
     pending_.push_back(out);
 }

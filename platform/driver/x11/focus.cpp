@@ -1,10 +1,16 @@
 // Who gets the keys. Our windows are override-redirect, so no window manager
-// gives them the focus; a box or menu takes it itself and grabs the keyboard
-// while it is shown, so that no key reaches another program under it, even
-// when a window manager moves the focus meanwhile. When the last of them
-// goes, the focus goes back to where it was.
+// gives them the focus; a box or menu grabs the keyboard while it is shown,
+// so that no key reaches another program under it, even when a window
+// manager moves the focus meanwhile. It never takes the focus itself: a
+// focus left on a window the window manager does not know (or reverting to
+// PointerRoot once it went) is one some window managers never mend. When
+// the last of them goes, the window that had the focus gets it back, through
+// the window manager if one moved it meanwhile.
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+
+#include "window_query.h"
 
 #include "x11_driver_impl.h"
 
@@ -37,13 +43,9 @@ void X11Driver::grab_keyboard(Window xid, bool owner_events) {
 
 void X11Driver::take_keyboard(NativeWindow &w) {
     Display *d = display();
-    if (focus_.empty()) {
-        int revert = 0;
-        XGetInputFocus(d, &focus_before_, &revert);
-    }
+    if (focus_.empty()) XGetInputFocus(d, &focus_before_, &revert_before_);
     std::erase(focus_, w.xid);
     focus_.push_back(w.xid);
-    XSetInputFocus(d, w.xid, RevertToPointerRoot, CurrentTime);
     // Not owner_events: every key comes to this window, wherever the focus is.
     if (!grab_) grab_keyboard(w.xid, false);
 }
@@ -54,17 +56,50 @@ void X11Driver::leave_keyboard(Window xid) {
     const bool had_it = it + 1 == focus_.end();
     focus_.erase(it);
     if (!had_it) return;
-    Display *d = display();
     if (!focus_.empty()) {
-        XSetInputFocus(d, focus_.back(), RevertToPointerRoot, CurrentTime);
         if (!grab_) grab_keyboard(focus_.back(), false);
         return;
     }
-    if (!grab_) XUngrabKeyboard(d, CurrentTime);
-    // The window that had the focus may have gone meanwhile.
+    if (!grab_) XUngrabKeyboard(display(), CurrentTime);
+    give_focus_back();
+}
+
+// Asked only as the last popup goes. Where the focus was nowhere, or on a
+// window that has gone, the window manager decides, as without us.
+void X11Driver::give_focus_back() {
+    const Window before = std::exchange(focus_before_, 0);
+    if (before == kNone || before == PointerRoot || ours(before)) return;
+    Display *d = display();
     ErrorTrap trap(d);
-    XSetInputFocus(d, focus_before_, RevertToPointerRoot, CurrentTime);
-    focus_before_ = 0;
+    Window now = 0;
+    int revert = 0;
+    XGetInputFocus(d, &now, &revert);
+    XWindowAttributes attributes{};
+    if (now == before || !XGetWindowAttributes(d, before, &attributes) || trap.failed() ||
+        attributes.map_state != IsViewable)
+        return;
+    const Window root = connection_->root();
+    const Atoms &atoms = connection_->atoms();
+    if (!long_property(d, root, atoms.net_supporting_wm_check, XA_WINDOW)) {
+        XSetInputFocus(d, before, revert_before_, CurrentTime);
+        return;
+    }
+    // A window manager keeps its own idea of the focus: it is asked, as a
+    // pager would, for the client that holds the window.
+    Window client = before;
+    for (Window w = before; w && w != root; w = parent_of(d, w).value_or(0))
+        if (has_property(d, w, atoms.wm_state)) {
+            client = w;
+            break;
+        }
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = client;
+    message.xclient.message_type = atoms.net_active_window;
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = 2;  // from a pager: the user's own wish
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
 }
 
 void X11Driver::grab_pointer(NativeId id) {

@@ -64,15 +64,13 @@ Monitors::Monitors(Display *display, Window root) {
     XRRSelectInput(display, root, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
 }
 
-bool Monitors::update(Display *display, Window root, Size root_size) {
+void Monitors::update(Display *display, Window root, Size root_size) {
     // Without RandR's word the whole screen's size stands for the monitor's.
     const int screen = DefaultScreen(display);
     primary_mm_ = {DisplayWidthMM(display, screen), DisplayHeightMM(display, screen)};
     std::vector<Rect> now = event_base_ >= 0 ? read_monitors(display, root, root_size, &primary_mm_)
                                              : std::vector<Rect>{Rect::of({0, 0}, root_size)};
-    const bool moved = now.front() != root_.front();
     root_ = std::move(now);
-    return moved;
 }
 
 bool Monitors::changed_by(const XEvent &event) const {
@@ -82,11 +80,6 @@ bool Monitors::changed_by(const XEvent &event) const {
         return true;
     }
     return event.type == event_base_ + RRNotify;
-}
-
-Rect Monitors::at(Point layer) const {
-    const Point o = origin();
-    return monitor_nearest(root_, {layer.x + o.x, layer.y + o.y}).translated(-o.x, -o.y);
 }
 
 }  // namespace plat::x11

@@ -1,8 +1,6 @@
-// The screen the program sees on X: the primary monitor. RandR 1.5 names the
-// monitors; without it, or when it names none, the whole screen is the one
-// monitor. The layer's coordinates have their origin at the primary
-// monitor's top-left corner, so a program that places itself from the
-// screen metrics lands on that monitor wherever it lies on the root window.
+// The monitors of the screen; the program sees the primary one, less its
+// panels (work_area.h). RandR 1.5 names the monitors; without it, or when
+// it names none, the whole screen is the one monitor.
 #pragma once
 
 #include <vector>
@@ -23,18 +21,17 @@ public:
     // Asks RandR to report changes of the screen and its monitors.
     Monitors(Display *display, Window root);
 
-    // Reads them again; true when the primary monitor moved or changed size.
-    bool update(Display *display, Window root, Size root_size);
+    // Reads them again.
+    void update(Display *display, Window root, Size root_size);
     // A RandR event that may change the monitors; Xlib's idea of the screen
     // is brought up to date with it.
     bool changed_by(const XEvent &event) const;
 
-    Point origin() const { return {root_.front().left, root_.front().top}; }
+    const Rect &primary() const { return root_.front(); }
     Size primary_size() const { return {root_.front().width(), root_.front().height()}; }
     // In millimetres; 0 x 0 when the server does not know.
     Size primary_millimetres() const { return primary_mm_; }
-    // In the layer's coordinates.
-    Rect at(Point layer) const;
+    const std::vector<Rect> &all() const { return root_; }
 
 private:
     int event_base_ = -1;  // -1: no RandR 1.5

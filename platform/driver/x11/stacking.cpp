@@ -1,11 +1,12 @@
 // Our top-most band: top-most windows stay above every ordinary window, ours
 // or another program's. X has no such band, so the driver keeps it: it
 // raises the band again when X reports one of its windows covered
-// (VisibilityNotify), and under a compositing manager, which keeps the
-// server from saying so, at every raise the program asks for. Following
-// every other window's configure instead would wake the driver, and make
-// Xlib allocate, for each move on the desktop; visibility changes only when
-// the band is actually covered.
+// (VisibilityNotify). Where X cannot say (under a compositing manager every
+// window is reported unobscured; a band window already partly covered hears
+// of no further cover), it follows the root's children instead, as they are
+// restacked and mapped. Following them always would wake the driver for
+// each move on the desktop; visibility changes only when the band is
+// actually covered.
 #include <algorithm>
 
 #include "window_query.h"
@@ -40,10 +41,12 @@ void X11Driver::restack_window(NativeId id, ZPlace place) {
 // Where a band window already is, wholly seen: the gauge's raise every
 // second then sends nothing, and a tick asks the kernel only for its wait.
 // Under a compositing manager the server's word on being seen is worth
-// nothing (see compositing.h), and the raise is sent.
+// nothing (see compositing.h): there it is in place unless something was
+// stacked or mapped over it since it was last raised.
 bool X11Driver::in_place(const NativeWindow &w) const {
     auto self = std::find(band_.begin(), band_.end(), w.xid);
-    if (self == band_.end() || !w.unobscured || compositing_.active()) return false;
+    if (self == band_.end()) return false;
+    if (compositing_.active() ? w.restacked : !w.unobscured) return false;
     return std::all_of(self + 1, band_.end(), [&](Window x) {
         const NativeWindow &other = windows_.at(x);
         return !other.visible || (other.popup && !w.popup);
@@ -55,6 +58,7 @@ void X11Driver::set_topmost(NativeWindow &w, bool topmost) {
     Display *d = display();
     const Atoms &atoms = connection_->atoms();
     std::erase(band_, w.xid);
+    w.restacked = false;
     bool was = w.topmost;
     w.topmost = topmost;
     if (!topmost) {
@@ -109,7 +113,8 @@ bool X11Driver::covered_by_band(const NativeWindow &w) const {
 
 // Asked only when X has said `w` is covered: that is rare, and which window
 // covers it decides whether to answer.
-Window X11Driver::band_cover(const NativeWindow &w) {
+Window X11Driver::band_cover(const NativeWindow &w, bool &shared) {
+    shared = false;
     Display *d = display();
     ErrorTrap trap(d);
     std::vector<Window> stack = children_of(d, connection_->root());
@@ -123,36 +128,96 @@ Window X11Driver::band_cover(const NativeWindow &w) {
         }
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(d, *it, &attributes) || attributes.map_state != IsViewable) continue;
-        // Another program's popups and top-most windows share the band.
-        if (attributes.override_redirect) continue;
         int border = 2 * attributes.border_width;
         Rect area = Rect::of({attributes.x, attributes.y}, {attributes.width + border, attributes.height + border});
         if (area.intersected(w.rect).empty()) continue;
-        if (wants_above(*connection_, *it) || wants_above(*connection_, client_of(*connection_, *it))) continue;
+        // Another program's popups and top-most windows share the band. Some
+        // window managers make their frames override-redirect too: a frame
+        // holds a client, a popup none.
+        const Window client = client_of(*connection_, *it);
+        if ((attributes.override_redirect && client == *it) || wants_above(*connection_, *it) ||
+            wants_above(*connection_, client)) {
+            shared = true;
+            continue;
+        }
         return *it;
     }
     return 0;
 }
 
-void X11Driver::keep_band_on_top(const NativeWindow &w) {
+bool X11Driver::keep_band_on_top(NativeWindow &w) {
     // Our own popups over the gauge are where the program put them.
-    if (covered_by_band(w)) return;
-    Window cover = band_cover(w);
+    if (covered_by_band(w)) return false;
+    bool shared = false;
+    Window cover = band_cover(w, shared);
+    w.shared_cover = shared;
     if (!cover) {
         cover_streak_ = 0;
-        return;
+        return false;
     }
     // A client that raises itself whenever it is covered would take turns
     // with us for ever; after a few rounds it may stay until the program
     // next asks for the top.
     cover_streak_ = cover == last_cover_ ? cover_streak_ + 1 : 1;
     last_cover_ = cover;
-    if (cover_streak_ <= kMaxCoverStreak) raise_band();
+    if (cover_streak_ > kMaxCoverStreak) return false;
+    raise_band();
+    return true;
+}
+
+bool X11Driver::restacks_band(const XEvent &event) const {
+    if (!following_restacks_ || event.xany.window != connection_->root()) return false;
+    Window subject = 0;
+    switch (event.type) {
+    case MapNotify: subject = event.xmap.window; break;
+    case CirculateNotify: subject = event.xcirculate.window; break;
+    case ConfigureNotify: {
+        // A move or a restack away from the band covers nothing of it.
+        const XConfigureEvent &c = event.xconfigure;
+        const int border = 2 * c.border_width;
+        const Rect area = Rect::of({c.x, c.y}, {c.width + border, c.height + border});
+        const bool near = std::any_of(windows_.begin(), windows_.end(), [&](const auto &entry) {
+            const NativeWindow &mine = entry.second;
+            return mine.topmost && mine.visible && !mine.rect.intersected(area).empty();
+        });
+        if (!near) return false;
+        subject = c.window;
+        break;
+    }
+    default: return false;
+    }
+    return !ours(subject);
+}
+
+// Answered as a cover that X reported: a cover that shares the band waits
+// for the next tick.
+void X11Driver::after_restacks() {
+    for (auto &[xid, w] : windows_) {
+        if (!w.topmost || !w.visible) continue;
+        w.restacked = true;
+    }
+    for (auto it = band_.rbegin(); it != band_.rend(); ++it) {
+        NativeWindow &w = windows_.at(*it);
+        if (w.visible && keep_band_on_top(w)) return;
+    }
+}
+
+void X11Driver::follow_restacks() {
+    const bool wanted = compositing_.active() || work_area_.follows_root_children() ||
+                        std::any_of(windows_.begin(), windows_.end(), [](const auto &entry) {
+                            return entry.second.visible && entry.second.shared_cover;
+                        });
+    if (wanted == following_restacks_) return;
+    following_restacks_ = wanted;
+    XSelectInput(display(), connection_->root(), kRootEvents | (wanted ? SubstructureNotifyMask : 0));
 }
 
 void X11Driver::raise_band() {
     for (Window xid : band_)
-        if (auto it = windows_.find(xid); it != windows_.end() && it->second.visible) XRaiseWindow(display(), xid);
+        if (auto it = windows_.find(xid); it != windows_.end() && it->second.visible) {
+            XRaiseWindow(display(), xid);
+            it->second.restacked = false;
+        }
 }
 
 }  // namespace plat::x11

@@ -97,6 +97,13 @@ std::string name_of(const Connection &connection, Window w) {
     return bytes;
 }
 
+std::optional<std::vector<long>> long_property(Display *display, Window w, Atom property, Atom type) {
+    Property p;
+    if (!read_property(display, w, property, type, p) || p.format != 32) return std::nullopt;
+    const auto *values = reinterpret_cast<const long *>(p.data);  // format 32 arrives as longs
+    return std::vector<long>(values, values + p.count);
+}
+
 bool wants_above(const Connection &connection, Window w) {
     Property p;
     if (!read_property(connection.display(), w, connection.atoms().net_wm_state, XA_ATOM, p) || p.format != 32)

@@ -21,6 +21,9 @@ Window client_of(const Connection &connection, Window toplevel);
 std::optional<std::string> class_of(Display *display, Window w);
 // _NET_WM_NAME, else WM_NAME, as UTF-8; empty when neither is set.
 std::string name_of(const Connection &connection, Window w);
+// A property of 32-bit values (CARDINAL, WINDOW, ATOM: `type`), as Xlib
+// gives them, in longs; nothing when it is not set or of another type.
+std::optional<std::vector<long>> long_property(Display *display, Window w, Atom property, Atom type);
 // Marked to stay above ordinary windows.
 bool wants_above(const Connection &connection, Window w);
 

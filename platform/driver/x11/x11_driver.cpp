@@ -12,7 +12,8 @@
 
 namespace plat {
 
-std::unique_ptr<Driver> make_x11_driver(const std::string &display_name, std::string &error, int scale) {
+std::unique_ptr<Driver> make_x11_driver(const std::string &display_name, std::string &error, int scale,
+                                        bool whole_monitor) {
     auto connection = x11::Connection::open(display_name, error);
     if (!connection) return nullptr;
     auto signals = x11::SignalPipe::open(error);
@@ -20,7 +21,7 @@ std::unique_ptr<Driver> make_x11_driver(const std::string &display_name, std::st
         error = "display '" + connection->name() + "': " + error;
         return nullptr;
     }
-    return std::make_unique<x11::X11Driver>(std::move(connection), std::move(signals), scale);
+    return std::make_unique<x11::X11Driver>(std::move(connection), std::move(signals), scale, whole_monitor);
 }
 
 }  // namespace plat
@@ -31,8 +32,6 @@ namespace {
 
 constexpr long kWindowEvents = ExposureMask | VisibilityChangeMask | ButtonPressMask | ButtonReleaseMask |
                                Button1MotionMask | KeyPressMask | KeyReleaseMask;
-// Only the screen's own size: other windows' configures are not asked for.
-constexpr long kRootEvents = StructureNotifyMask;
 
 // X refuses windows without area; the layer may ask for one while it sizes.
 unsigned int side(int length) { return static_cast<unsigned int>(std::max(1, length)); }
@@ -44,21 +43,25 @@ void set_string_property(Display *display, Window w, Atom property, Atom type, c
 
 }  // namespace
 
-X11Driver::X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals, int scale)
+X11Driver::X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals, int scale,
+                     bool whole_monitor)
     : connection_(std::move(connection)),
       signals_(std::move(signals)),
       claims_(connection_->display(), connection_->root()),
       monitors_(connection_->display(), connection_->root()),
+      work_area_(*connection_, whole_monitor),
       compositing_(connection_->display(), connection_->screen(), connection_->root()) {
     Display *d = display();
     XSelectInput(d, connection_->root(), kRootEvents);
     root_size_ = {DisplayWidth(d, connection_->screen()), DisplayHeight(d, connection_->screen())};
     monitors_.update(d, connection_->root(), root_size_);
+    area_ = work_area_.read(monitors_.primary(), root_size_);
     if (scale == kAutoScale)
         scale = auto_scale(*connection_, monitors_.primary_size(), monitors_.primary_millimetres());
     scaling_.n = std::clamp(scale, 1, kMaxScale);
     gc_ = XCreateGC(d, connection_->root(), 0, nullptr);
     band_.reserve(8);
+    follow_restacks();
     // From here on no change of the screen goes unseen.
     XSync(d, False);
 }
@@ -132,6 +135,8 @@ void X11Driver::show_window(NativeId id, bool visible) {
     if (!w || w->visible == visible) return;
     w->visible = visible;
     w->unobscured = false;
+    w->shared_cover = false;
+    w->restacked = true;
     if (!visible) {
         leave_keyboard(w->xid);
         XUnmapWindow(display(), w->xid);

@@ -14,8 +14,13 @@
 #include "monitors.h"
 #include "scaling.h"
 #include "signal_pipe.h"
+#include "work_area.h"
 
 namespace plat::x11 {
+
+// The screen's own size and the window manager's word on the panels; other
+// windows' configures only while they may cover the band unseen.
+constexpr long kRootEvents = StructureNotifyMask | PropertyChangeMask;
 
 struct NativeWindow {
     Window xid = 0;
@@ -25,6 +30,11 @@ struct NativeWindow {
     bool takes_focus = false;
     bool popup = false;       // the layer's menus and boxes: above the rest of the band
     bool unobscured = false;  // as the server last said (VisibilityNotify)
+    // Covered only by windows that share the band (left alone), so X says
+    // nothing of a further cover until it is seen whole again.
+    bool shared_cover = false;
+    // Something may have been stacked over it since it was last raised.
+    bool restacked = true;
     std::u16string class_name;
     bool device_pixels = false;  // presented as they come, not enlarged
     // Described once for the surface size last presented; `data` is set
@@ -35,11 +45,12 @@ struct NativeWindow {
 
 class X11Driver final : public Driver {
 public:
-    X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals, int scale);
+    X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals, int scale,
+              bool whole_monitor);
     ~X11Driver() override;
 
-    Size screen_size() override { return scaling_.to_program(monitors_.primary_size()); }
-    Rect monitor_at(Point at) override { return scaling_.inside(monitors_.at(scaling_.to_device(at))); }
+    Size screen_size() override { return scaling_.to_program(Size{area_.width(), area_.height()}); }
+    Rect monitor_at(Point at) override;
 
     [[nodiscard]] NativeId create_window(const NativeWindowDesc &desc) override;
     void destroy_window(NativeId id) override;
@@ -73,9 +84,20 @@ private:
     void set_topmost(NativeWindow &w, bool topmost);
     void place_below_band(NativeWindow &w);
     // The first window over `w` that should be under the band, or 0.
-    Window band_cover(const NativeWindow &w);
+    // `shared` says whether windows that share the band cover it.
+    Window band_cover(const NativeWindow &w, bool &shared);
     void raise_band();
-    void keep_band_on_top(const NativeWindow &w);
+    // Whether `w` was raised; false when nothing covers it that should not.
+    bool keep_band_on_top(NativeWindow &w);
+    // An event on the root's children (followed only while the server's
+    // word on visibility is not enough) that may have put a window over
+    // the band.
+    bool restacks_band(const XEvent &event) const;
+    void after_restacks();
+    // Follows the root's children while a compositing manager runs or a
+    // band window is covered by one that shares the band: only then can a
+    // cover come that VisibilityNotify does not tell of.
+    void follow_restacks();
     // Another of our band windows, above `w` in the band, overlaps it.
     bool covered_by_band(const NativeWindow &w) const;
     bool in_place(const NativeWindow &w) const;
@@ -84,15 +106,19 @@ private:
     void take_keyboard(NativeWindow &w);
     void leave_keyboard(Window xid);
     void grab_keyboard(Window xid, bool owner_events);
+    void give_focus_back();
 
     // screen.cpp
     // A rect of the layer's on the root window, in device pixels.
     Rect on_root(const Rect &layer) const;
-    void follow_monitors();
+    // The monitors and the panels read again; the program's windows move
+    // with the work area's corner.
+    void follow_screen();
 
     // events.cpp
     void take_queued_events();
     void translate(const XEvent &event);
+    void follow(const XEvent &event);
     NativeId key_target(Window event_window) const;
     bool pointer_target(const XEvent &event, Point &pos, NativeId &window) const;
 
@@ -107,10 +133,16 @@ private:
     // focus was before the first of them.
     std::vector<Window> focus_;
     Window focus_before_ = 0;
+    int revert_before_ = 0;
     Scaling scaling_;
     // Device pixels, as everything the server says.
     Size root_size_;
     Monitors monitors_;
+    WorkArea work_area_;
+    Rect area_;  // the primary monitor's work area, root coordinates: the screen the program sees
+    bool area_stale_ = false;
+    bool following_restacks_ = false;
+    bool restacked_ = false;  // in the events just read
     Compositing compositing_;
     std::deque<Event> pending_;
     // What the last poll() found readable and has not been read yet.

@@ -64,7 +64,8 @@ std::string missing_tool(const std::vector<std::string> &tools) {
 }
 
 std::unique_ptr<Process> Process::start(const std::vector<std::string> &argv, const std::vector<std::string> &env,
-                                        const std::string &out_path, const std::string &err_path, std::string &error) {
+                                        const std::string &out_path, const std::string &err_path, std::string &error,
+                                        bool group) {
     std::vector<std::string> envs;
     for (char **e = environ; *e; ++e)
         if (inherited(*e)) envs.emplace_back(*e);
@@ -83,6 +84,7 @@ std::unique_ptr<Process> Process::start(const std::vector<std::string> &argv, co
     if (pid == 0) {
         // Nothing may outlive a test that crashes.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (group) setpgid(0, 0);
         const int in = open("/dev/null", O_RDONLY);
         if (in < 0 || dup2(in, STDIN_FILENO) < 0 || !redirect(out_path, STDOUT_FILENO) ||
             !redirect(err_path, STDERR_FILENO))
@@ -90,10 +92,13 @@ std::unique_ptr<Process> Process::start(const std::vector<std::string> &argv, co
         execvpe(args[0], args.data(), vars.data());
         _exit(127);
     }
-    return std::unique_ptr<Process>(new Process(pid));
+    // Set on both sides, so that it holds before either goes on.
+    if (group) setpgid(pid, pid);
+    return std::unique_ptr<Process>(new Process(pid, group));
 }
 
 Process::~Process() {
+    if (group_) kill(-pid_, SIGKILL);
     if (code_) return;
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
@@ -102,7 +107,7 @@ Process::~Process() {
 bool Process::running() { return !wait(milliseconds(0)); }
 
 void Process::signal(int sig) {
-    if (running()) kill(pid_, sig);
+    if (running()) kill(group_ ? -pid_ : pid_, sig);
 }
 
 std::optional<int> Process::wait(milliseconds limit) {

@@ -24,11 +24,13 @@ class Process {
 public:
     // `env` (NAME=VALUE) is added to the test's environment, less the
     // settings named above. Output goes to the two files; "" leaves it on the
-    // test's own.
+    // test's own. `group`: it and whatever it starts are a process group of
+    // their own, signalled and ended together (a session bus and what it
+    // started for the program).
     [[nodiscard]] static std::unique_ptr<Process> start(const std::vector<std::string> &argv,
                                                         const std::vector<std::string> &env,
                                                         const std::string &out_path, const std::string &err_path,
-                                                        std::string &error);
+                                                        std::string &error, bool group = false);
     ~Process();
     Process(const Process &) = delete;
     Process &operator=(const Process &) = delete;
@@ -41,8 +43,9 @@ public:
     pid_t pid() const { return pid_; }
 
 private:
-    explicit Process(pid_t pid) : pid_(pid) {}
+    Process(pid_t pid, bool group) : pid_(pid), group_(group) {}
     pid_t pid_;
+    bool group_;
     std::optional<int> code_;
 };
 

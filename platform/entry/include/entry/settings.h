@@ -22,6 +22,7 @@ struct Settings {
     std::string screenshot = "voltrim-screen.png";  // VOLTRIM_SCREENSHOT, headless
     int scale = 2;                                  // VOLTRIM_SCREENSHOT_SCALE, headless
     int display_scale = kAutoScale;                 // VOLTRIM_SCALE, x11
+    bool whole_monitor = false;                     // VOLTRIM_AREA=monitor (not workarea), x11
 };
 
 // Reads the settings; on a bad value says which setting and why.

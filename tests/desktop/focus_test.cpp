@@ -1,0 +1,81 @@
+// The focus under tiling window managers (i3, awesome), which never mend a
+// focus left on PointerRoot: once the menu or a box has given the focus
+// back, closing the window that got it leaves the focus on the next window,
+// and the keys typed then reach it.
+
+#include "desktop_fixture.h"
+#include "key_recorder.h"
+
+using namespace desktop_test;
+
+namespace {
+
+struct FocusCase {
+    const char *window_manager;
+    bool box;  // else the menu, closed with Escape
+};
+
+std::ostream &operator<<(std::ostream &out, const FocusCase &c) {
+    return out << c.window_manager << (c.box ? ", after a box" : ", after the menu");
+}
+
+class FocusBack : public Desktop, public testing::WithParamInterface<FocusCase> {
+protected:
+    void SetUp() override {
+        Desktop::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        start_window_manager(GetParam().window_manager);
+        if (IsSkipped() || HasFatalFailure()) return;
+        gauge_ = gauge({"VOLTRIM_POWER_TRACE=" + trace(3987, 0, 1, 315)});
+        auto w = find("Voltrim");
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(shows(*w, gauge_showing(3987, 0, 1, 315), "the first reading"));
+    }
+
+    // Clicked into, as a user gives a window the focus.
+    void click_into(const KeyRecorder &r) {
+        const Geometry g = on_root(r.window());
+        click(g.x + g.width / 2, g.y + g.height / 2);
+    }
+
+    std::unique_ptr<Process> gauge_;
+    const plat::Point tap_{kWidth - 20, 16};
+};
+
+TEST_P(FocusBack, ClosingTheWindowThatGotItBackLeavesItOnTheNext) {
+    KeyRecorder first(display_name_, 40, 200), next(display_name_, 340, 200);
+    ASSERT_TRUE(eventually([&] { return mapped(first.window()) && mapped(next.window()); }));
+    click_into(first);
+    ASSERT_TRUE(wait_until([&] { return focus() == first.window(); }, "the first window taking the focus"));
+
+    auto menu = open_menu(tap_.x, tap_.y);
+    ASSERT_TRUE(menu);
+    if (GetParam().box) {
+        const auto items = menu_items_at(tap_, kWidth, kHeight);
+        const auto about = std::find_if(items.begin(), items.end(), [](const auto &i) { return i.text == u"About"; });
+        ASSERT_NE(about, items.end());
+        click(centre_of(*about).x, centre_of(*about).y);
+        auto box = find_named("About");
+        ASSERT_TRUE(box);
+        key("Return");
+        ASSERT_TRUE(wait_until([&] { return !mapped(*box); }, "the box closing"));
+    } else {
+        key("Escape");
+        ASSERT_TRUE(wait_until([&] { return !mapped(*menu); }, "the menu closing"));
+    }
+    EXPECT_TRUE(wait_until([&] { return focus() == first.window(); }, "the focus back on the first window"));
+    EXPECT_EQ(first.presses(), "") << "a key of the menu or box reached it";
+
+    first.close();
+    EXPECT_TRUE(wait_until([&] { return focus() == next.window(); }, "the focus on the next window"))
+        << "it is on 0x" << std::hex << focus() << " (PointerRoot is 0x1, None 0x0)";
+    key("b");
+    EXPECT_TRUE(wait_until([&] { return next.presses() == "b"; }, "the key reaching the next window"));
+    EXPECT_TRUE(gauge_->running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, FocusBack,
+                         testing::Values(FocusCase{"i3", false}, FocusCase{"i3", true}, FocusCase{"awesome", false},
+                                         FocusCase{"awesome", true}));
+
+}  // namespace

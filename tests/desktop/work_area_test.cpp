@@ -1,0 +1,89 @@
+// The gauge on a desktop with a panel at the top, under each window
+// manager: it sits 4 pixels inside the corner the panel leaves free and
+// covers none of the panel, and follows a panel that comes, grows and goes.
+
+#include "desktop_fixture.h"
+#include "panel.h"
+
+using namespace desktop_test;
+
+namespace {
+
+struct AreaCase {
+    const char *window_manager;
+    int scale;
+    const char *area;  // VOLTRIM_AREA, or nullptr
+};
+
+std::ostream &operator<<(std::ostream &out, const AreaCase &c) {
+    return out << c.window_manager << ", scale " << c.scale << (c.area ? std::string(", ") + c.area : "");
+}
+
+bool overlap(const Geometry &a, const Geometry &b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+class WorkArea : public Desktop, public testing::WithParamInterface<AreaCase> {
+protected:
+    void SetUp() override {
+        Desktop::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        start_window_manager(GetParam().window_manager);
+    }
+
+    // The gauge's place with the top `top` pixels taken.
+    Geometry corner(int top) const {
+        const int n = GetParam().scale;
+        return {(kWidth / n - 50) * n, top + 4 * n, 46 * n, 24 * n};
+    }
+
+    testing::AssertionResult sits_at(Window w, const Geometry &want, const std::string &when) {
+        Geometry seen{};
+        if (eventually([&] { return (seen = geometry(w)) == want; })) return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << when << ": the gauge is at " << seen.x << "," << seen.y << " " << seen.width << "x" << seen.height
+               << ", not at " << want.x << "," << want.y;
+    }
+};
+
+TEST_P(WorkArea, KeepsBelowAPanelThatComesGrowsAndGoes) {
+    const AreaCase &c = GetParam();
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::vector<std::string> env{"VOLTRIM_POWER_TRACE=" + trace(3850, 0, 1, 250),
+                                 "VOLTRIM_SCALE=" + std::to_string(c.scale)};
+    if (c.area) env.push_back(std::string("VOLTRIM_AREA=") + c.area);
+    auto g = gauge(env);
+    auto w = find("Voltrim");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(sits_at(*w, corner(0), "with no panel"));
+    const bool whole = c.area && std::string(c.area) == "monitor";
+
+    for (const int height : {30, 40}) {
+        std::optional<Panel> panel;
+        panel.emplace(display_name_, kWidth, 30);
+        if (height != 30) {
+            ASSERT_TRUE(sits_at(*w, corner(whole ? 0 : 30), "below the new panel"));
+            panel->resize(height);
+        }
+        ASSERT_TRUE(sits_at(*w, corner(whole ? 0 : height), "below a panel " + std::to_string(height) + " high"));
+        const Geometry bar = on_root(panel->window());
+        if (!whole) {
+            EXPECT_FALSE(overlap(geometry(*w), bar)) << "over the panel at y " << bar.y << ", " << bar.height;
+        }
+        EXPECT_TRUE(wait_until([&] { return on_top(*w); }, "the gauge on top"));
+        panel.reset();
+        ASSERT_TRUE(sits_at(*w, corner(0), "once the panel is gone"));
+    }
+    EXPECT_TRUE(g->running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, WorkArea,
+                         testing::Values(AreaCase{"openbox", 1, nullptr}, AreaCase{"openbox", 2, nullptr},
+                                         AreaCase{"openbox", 1, "monitor"}, AreaCase{"fluxbox", 1, nullptr},
+                                         AreaCase{"fluxbox", 2, nullptr}, AreaCase{"icewm", 1, nullptr},
+                                         AreaCase{"icewm", 2, nullptr}, AreaCase{"xfwm4", 1, nullptr},
+                                         AreaCase{"xfwm4", 2, nullptr}, AreaCase{"i3", 1, nullptr},
+                                         AreaCase{"i3", 2, nullptr}, AreaCase{"awesome", 1, nullptr},
+                                         AreaCase{"awesome", 2, nullptr}));
+
+}  // namespace
