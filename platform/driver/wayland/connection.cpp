@@ -30,6 +30,14 @@ void on_output_done(void *, wl_output *) {}
 void on_output_scale(void *data, wl_output *, int32_t factor) {
     static_cast<Connection *>(data)->output_scale = std::max(1, static_cast<int>(factor));
 }
+void on_seat_capabilities(void *data, wl_seat *, uint32_t capabilities) {
+    auto *c = static_cast<Connection *>(data);
+    c->seat_capabilities = capabilities;
+    if (c->on_seat_capabilities) c->on_seat_capabilities(capabilities);
+}
+void on_seat_name(void *, wl_seat *, const char *) {}
+const wl_seat_listener kSeatListener{on_seat_capabilities, on_seat_name};
+
 const wl_output_listener kOutputListener{on_output_geometry, on_output_mode, on_output_done,
                                          on_output_scale,    nullptr,        nullptr};
 
@@ -46,6 +54,7 @@ void Connection::on_global(void *data, wl_registry *registry, uint32_t name, con
     } else if (i == wl_seat_interface.name && !c->seat) {
         c->seat_version = std::min(version, kSeat);
         c->seat = bind<wl_seat>(registry, name, &wl_seat_interface, version, kSeat);
+        wl_seat_add_listener(c->seat, &kSeatListener, c);
     } else if (i == wl_output_interface.name && !c->output) {
         c->output = bind<wl_output>(registry, name, &wl_output_interface, version, kOutput);
         wl_output_add_listener(c->output, &kOutputListener, c);

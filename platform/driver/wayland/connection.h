@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,10 @@ public:
     wl_shm *shm = nullptr;
     wl_seat *seat = nullptr;
     uint32_t seat_version = 0;
+    // What the seat has (pointer, keyboard, touch), as it said last; it says
+    // so once bound, before the driver is there to hear it.
+    uint32_t seat_capabilities = 0;
+    std::function<void(uint32_t)> on_seat_capabilities;
     wl_output *output = nullptr;  // the first; its scale
     int output_scale = 1;
     zwlr_layer_shell_v1 *layer_shell = nullptr;

@@ -15,10 +15,6 @@ namespace {
 
 WaylandDriver &driver_of(void *data) { return *static_cast<WaylandDriver *>(data); }
 
-void on_capabilities(void *data, wl_seat *, uint32_t capabilities) { driver_of(data).seat_capabilities(capabilities); }
-void on_seat_name(void *, wl_seat *, const char *) {}
-const wl_seat_listener kSeatListener{on_capabilities, on_seat_name};
-
 void on_pointer_enter(void *data, wl_pointer *, uint32_t, wl_surface *surface, wl_fixed_t x, wl_fixed_t y) {
     driver_of(data).pointer_enter(surface, x, y);
 }
@@ -79,7 +75,8 @@ const wl_touch_listener kTouchListener{on_touch_down,   on_touch_up,    on_touch
 }  // namespace
 
 void WaylandDriver::listen_to_seat() {
-    if (connection_->seat) wl_seat_add_listener(connection_->seat, &kSeatListener, this);
+    connection_->on_seat_capabilities = [this](uint32_t capabilities) { seat_capabilities(capabilities); };
+    seat_capabilities(connection_->seat_capabilities);
 }
 
 void WaylandDriver::seat_capabilities(uint32_t capabilities) {

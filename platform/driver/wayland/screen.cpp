@@ -49,6 +49,7 @@ void WaylandDriver::catcher_configured(uint32_t serial, Size size) {
     Catcher &c = catcher_;
     zwlr_layer_surface_v1_ack_configure(c.layer, serial);
     const bool changed = c.configured && size != c.size;
+    if (c.configured && !changed) return;  // as for the windows: no commit to go round
     c.size = size;
     c.configured = true;
     std::string error;
@@ -58,7 +59,10 @@ void WaylandDriver::catcher_configured(uint32_t serial, Size size) {
         if (uint32_t *pixel = c.buffer.take(buffer)) *pixel = 0;
         if (c.viewport && size.width > 0 && size.height > 0)
             wp_viewport_set_destination(c.viewport, size.width, size.height);
-        if (buffer) wl_surface_attach(c.surface, buffer, 0, 0);
+        if (buffer) {
+            wl_surface_attach(c.surface, buffer, 0, 0);
+            wl_surface_damage_buffer(c.surface, 0, 0, 1, 1);
+        }
     }
     wl_surface_commit(c.surface);
     if (changed) {

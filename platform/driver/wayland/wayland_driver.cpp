@@ -82,6 +82,7 @@ NativeId WaylandDriver::create_window(const NativeWindowDesc &desc) {
     w->topmost = desc.topmost;
     w->takes_focus = desc.takes_focus;
     w->device_pixels = desc.device_pixels;
+    w->popup = desc.popup;
     w->class_name = desc.class_name;
     w->title = desc.title;
     const NativeId id = w->id;
@@ -127,6 +128,14 @@ void WaylandDriver::map(NativeWindow &w) {
     w.configured = false;
     place(w);
     wl_surface_commit(w.surface);
+    // Sway stacks a layer's surfaces oldest on top: the band's others are
+    // made again after a menu or box, so that it covers them.
+    if (w.popup && w.on_overlay)
+        for (auto &[id, other] : windows_)
+            if (other.get() != &w && other->surface && other->on_overlay && !other->popup) {
+                unmap(*other);
+                map(*other);
+            }
 }
 
 void WaylandDriver::unmap(NativeWindow &w) {
@@ -158,8 +167,12 @@ void WaylandDriver::place(NativeWindow &w) {
     zwlr_layer_surface_v1_set_keyboard_interactivity(w.layer, keys ? 1 : 0);
 }
 
+// Sway configures every layer surface of an output whenever one commits a
+// change; answering each with a commit would go round for ever, so a later
+// configure is only acknowledged, with the next frame.
 void WaylandDriver::layer_configured(NativeWindow &w, uint32_t serial) {
     zwlr_layer_surface_v1_ack_configure(w.layer, serial);
+    if (w.configured) return;
     w.configured = true;
     draw(w);
     // No pixels yet: the commit of the ack alone maps nothing.

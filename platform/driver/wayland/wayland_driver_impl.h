@@ -33,6 +33,7 @@ struct NativeWindow {
     bool topmost = false;
     bool takes_focus = false;
     bool device_pixels = false;
+    bool popup = false;  // a menu or box of the layer: above the rest of the band
     std::u16string class_name;
     std::u16string title;
     // Mapped while shown (and not hidden by another program).
