@@ -141,6 +141,32 @@ std::unique_ptr<Process> WaylandDesktop::gauge(std::vector<std::string> env) {
     return launch(VOLTRIM_GAUGE, env);
 }
 
+std::unique_ptr<Process> WaylandDesktop::indicator(const std::string &readings) {
+    return launch(VOLTRIM_INDICATOR, {"VOLTRIM_POWER_TRACE=" + readings});
+}
+
+plat::Surface WaylandDesktop::indicator_showing(const std::string &readings) {
+    const std::string shot_path = dir_ + "/indicator-headless.png";
+    // A device without a shell indicator of its own: the stand-in is the only one.
+    const auto o = voltrim_test::run(
+        {VOLTRIM_INDICATOR},
+        {"VOLTRIM_DRIVER=headless", "VOLTRIM_INDICATOR=0", "VOLTRIM_RUN_FOR=2", "VOLTRIM_POWER_TRACE=" + readings,
+         "VOLTRIM_SCREENSHOT_SCALE=1", "VOLTRIM_SCREEN=" + std::to_string(kWidth) + "x" + std::to_string(kHeight),
+         "VOLTRIM_SCREENSHOT=" + shot_path},
+        dir_, 30s);
+    EXPECT_EQ(o.code, 0) << o.err;
+    std::string error;
+    const auto screen = plat::read_png(shot_path, error);
+    plat::Surface out(46, 24);
+    if (!screen) {
+        ADD_FAILURE() << error;
+        return out;
+    }
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) out.at(x, y) = screen->at(kWidth - 50 + x, 4 + y);
+    return out;
+}
+
 std::string WaylandDesktop::trace(int mv, int ac, int flag, int temperature) {
     static int n = 0;
     const std::string path = dir_ + "/trace" + std::to_string(++n) + ".csv";

@@ -59,12 +59,16 @@ protected:
 
     std::unique_ptr<Process> launch(const std::string &path, std::vector<std::string> env = {});
     std::unique_ptr<Process> gauge(std::vector<std::string> env = {});
+    std::unique_ptr<Process> indicator(const std::string &readings);
     // What a program started by launch() wrote on stderr so far.
     std::string stderr_of(const Process &p);
     std::string trace(int mv, int ac, int flag, int temperature);
     // The gauge's window as the virtual device shows it with that reading,
     // each pixel a block of `scale`.
     plat::Surface gauge_showing(int mv, int ac, int flag, int temperature, int scale = 1);
+    // The stand-in indicator as the virtual device shows it with that
+    // reading (its window, 46 x 24 in the gauge's place).
+    plat::Surface indicator_showing(const std::string &readings);
     // The tap menu the virtual device opens for a tap there, and the Status
     // box it opens from it, on a screen of this output's size.
     Seen menu_at(plat::Point tap);

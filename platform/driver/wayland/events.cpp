@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <wayland-client.h>
 
-#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -67,7 +66,14 @@ bool WaylandDriver::wait_event(Millis deadline, Event &out) {
             wl_display_cancel_read(d);
             lost();
         }
-        std::array<pollfd, 2> fds{{{connection_->fd(), POLLIN, 0}, {signals_->fd(), POLLIN, 0}}};
+        std::vector<pollfd> &fds = fds_;
+        fds.clear();
+        fds.push_back({connection_->fd(), POLLIN, 0});
+        fds.push_back({signals_->fd(), POLLIN, 0});
+        registered_.clear();
+        for (auto &[id, w] : windows_)
+            if (w->entry) registered_.push_back(w->entry.get());
+        registry_.watch(registered_, fds);
         const int timeout = left <= 0              ? 0
                             : deadline == kForever ? -1
                                                    : static_cast<int>(std::min<Millis>(left, INT_MAX));
@@ -83,6 +89,9 @@ bool WaylandDriver::wait_event(Millis deadline, Event &out) {
             wl_display_cancel_read(d);
         }
         signal_readable_ = fds[1].revents != 0;
+        // Another program hid or showed one of ours, or ended.
+        if (registry_.answer(registered_, fds, 2))
+            for (auto &[id, w] : windows_) follow_visibility(*w);
     }
 }
 

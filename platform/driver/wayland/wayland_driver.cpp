@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "crt/wstr.h"
@@ -55,7 +56,14 @@ const zwlr_layer_surface_v1_listener kLayerListener{on_layer_configure, on_layer
 }  // namespace
 
 WaylandDriver::WaylandDriver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals, int scale)
-    : connection_(std::move(connection)), signals_(std::move(signals)) {
+    : connection_(std::move(connection)),
+      signals_(std::move(signals)),
+      registry_(std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "") {
+    if (!registry_.problem().empty())
+        std::fprintf(stderr,
+                     "voltrim: %s: no registry of the session's windows (%s): other programs' windows are "
+                     "not found and a second copy is not stopped\n",
+                     connection_->name().c_str(), registry_.problem().c_str());
     scale_ = std::clamp(scale == kAutoScale ? connection_->output_scale : scale, 1, kMaxScale);
 }
 
@@ -76,7 +84,10 @@ NativeWindow *WaylandDriver::find(NativeId id) {
 }
 
 NativeId WaylandDriver::create_window(const NativeWindowDesc &desc) {
+    // A second copy of a program fails here, before it touches anything.
+    if (!registry_.claim(desc.class_name)) return 0;
     auto w = std::make_unique<NativeWindow>();
+    w->entry = registry_.enter(desc.class_name, desc.title);
     w->id = next_id_++;
     w->rect = desc.rect;
     w->topmost = desc.topmost;
@@ -95,11 +106,13 @@ void WaylandDriver::destroy_window(NativeId id) {
     if (!w) return;
     if (grab_ == id) release_pointer();
     unmap(*w);
+    w->entry.reset();
+    registry_.release(w->class_name);
     std::erase_if(pending_, [id](const Event &e) { return e.window == id; });
     windows_.erase(id);
 }
 
-bool WaylandDriver::on_screen(const NativeWindow &w) const { return w.visible; }
+bool WaylandDriver::on_screen(const NativeWindow &w) const { return w.visible && !(w.entry && w.entry->hidden()); }
 
 void WaylandDriver::follow_visibility(NativeWindow &w) {
     const bool want = on_screen(w);
@@ -163,7 +176,10 @@ void WaylandDriver::place(NativeWindow &w) {
     zwlr_layer_surface_v1_set_margin(w.layer, w.rect.top, right ? screen.width - w.rect.right : 0, 0,
                                      right ? 0 : w.rect.left);
     zwlr_layer_surface_v1_set_exclusive_zone(w.layer, 0);
-    const bool keys = w.takes_focus || grab_ == w.id;
+    // Only the layer's menus and boxes take the keyboard: a program's own
+    // window that would (the stand-in indicator) would keep it from every
+    // other client while it is shown.
+    const bool keys = (w.takes_focus && w.popup) || grab_ == w.id;
     zwlr_layer_surface_v1_set_keyboard_interactivity(w.layer, keys ? 1 : 0);
 }
 

@@ -14,6 +14,7 @@
 #include "driver/driver.h"
 #include "input_translation.h"
 #include "keys.h"
+#include "session_registry.h"
 #include "shm_buffers.h"
 #include "signal_pipe.h"
 
@@ -46,6 +47,7 @@ struct NativeWindow {
     Size pixels_size;
     bool drawn_pending = false;  // a frame waits for a buffer to come free
     ShmBuffers buffers;
+    std::unique_ptr<RegisteredWindow> entry;  // in the session's registry
 };
 
 // The transparent surface over the usable area: its configured size is the
@@ -137,6 +139,7 @@ private:
 
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<SignalPipe> signals_;
+    SessionRegistry registry_;
     int scale_ = 1;
     std::map<NativeId, std::unique_ptr<NativeWindow>> windows_;
     NativeId next_id_ = 1;
@@ -153,6 +156,10 @@ private:
     Point pointer_origin_, touch_origin_;
 
     std::deque<Event> pending_;
+    // The wait's poll set and the registered windows it watches, kept so
+    // that a tick allocates nothing.
+    std::vector<pollfd> fds_;
+    std::vector<RegisteredWindow *> registered_;
     bool signal_readable_ = false;
 };
 
