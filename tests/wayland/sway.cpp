@@ -65,8 +65,11 @@ std::unique_ptr<Sway> Sway::start(plat::Size size, const std::string &scale, std
     }
     chmod(dir.c_str(), 0700);
     const std::string config = dir + "/config";
-    std::ofstream(config) << "output HEADLESS-1 mode " << size.width << "x" << size.height << " scale " << scale
-                          << "\nxwayland disable\ndefault_border none\nfocus_follows_mouse no\n";
+    // The mode in device pixels, so that the layout is `size` at any scale.
+    const double factor = std::stod(scale);
+    const auto device = [&](int logical) { return static_cast<int>(logical * factor + 0.5); };
+    std::ofstream(config) << "output HEADLESS-1 mode " << device(size.width) << "x" << device(size.height) << " scale "
+                          << scale << "\nxwayland disable\ndefault_border none\nfocus_follows_mouse no\n";
     chmod(config.c_str(), 0644);
     // Bounded, as nothing else bounds it: a changed user keeps no death signal.
     argv.insert(argv.end(), {"timeout", "600", "sway", "-c", config});

@@ -18,7 +18,8 @@ class Sway {
 public:
     // Why no sway can run here ("" when one can): only a missing program.
     static std::string missing();
-    // An output of `size` at `scale` (sway's own, 1.5 included). Nothing,
+    // An output whose layout is `size` at `scale` (sway's own, 1.5
+    // included). Nothing,
     // with `error` set, when it did not come up.
     static std::unique_ptr<Sway> start(plat::Size size, const std::string &scale, std::string &error);
     ~Sway();
