@@ -65,15 +65,17 @@ const char *env(const char *name) {
 
 // The driver VOLTRIM_DRIVER names, or for auto the first that fits this
 // session: Wayland with layer-shell, X11 (XWayland too), the virtual device.
-// Nothing with `error` empty means the virtual device.
+// Nothing with `error` empty means the virtual device; nothing with an
+// error, no driver at all.
 std::unique_ptr<Driver> open_driver(const Settings &s, std::string &error) {
     const bool automatic = s.driver == "auto";
     if (s.driver == "headless" || (automatic && !env("WAYLAND_DISPLAY") && !env("DISPLAY"))) return nullptr;
     if (s.driver == "wayland" || (automatic && env("WAYLAND_DISPLAY"))) {
 #ifdef VOLTRIM_HAVE_WAYLAND
-        WaylandRefusal refusal = WaylandRefusal::None;  // what failed matters only to the message
-        if (auto driver = make_wayland_driver("", error, refusal, s.display_scale)) return driver;
+        WaylandRefusal refusal = WaylandRefusal::None;
+        if (auto driver = make_wayland_driver("", error, refusal, s.display_scale, s.output)) return driver;
         if (!automatic) return error = "VOLTRIM_DRIVER=wayland: " + error, nullptr;
+        if (refusal == WaylandRefusal::NoSuchOutput) return nullptr;  // a setting at fault: no other desktop instead
         // Said once: under XWayland the gauge works, but its boxes cannot
         // hold the keyboard against the compositor's own clients.
         if (env("DISPLAY"))

@@ -20,6 +20,8 @@ constexpr SettingDoc kSettings[] = {
      "X11 and Wayland: draw every pixel as an N x N block, 1 to 16, or auto (Wayland: the output's scale; X11: the "
      "desktop's Xft.dpi, else the primary monitor's physical size)",
      "auto"},
+    {"VOLTRIM_OUTPUT", "Wayland: the output the gauge goes on, by its name (as swaymsg -t get_outputs lists them)",
+     "the one the compositor chooses"},
     {"VOLTRIM_SCREEN", "virtual device: screen size, WIDTHxHEIGHT", "240x320"},
     {"VOLTRIM_INDICATOR", "virtual device: whether the shell's indicator is there, 1 or 0", "1"},
     {"VOLTRIM_RUN_FOR", "virtual device: seconds of virtual time to run before closing", "10"},

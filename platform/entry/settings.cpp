@@ -79,6 +79,7 @@ std::optional<Settings> read_settings(std::string &error) {
                    std::nullopt;
         s.display_scale = static_cast<int>(scale);
     }
+    if (const char *v = env("VOLTRIM_OUTPUT")) s.output = v;
     if (const char *v = env("VOLTRIM_SCREENSHOT")) s.screenshot = v;
     if (const char *v = env("VOLTRIM_SCREENSHOT_SCALE")) {
         long scale;

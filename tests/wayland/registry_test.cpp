@@ -39,8 +39,9 @@ TEST_P(GaugeEnds, TheIndicatorIsHiddenWhileTheGaugeRunsAndBackAfter) {
         g->signal(GetParam().signal);
     } else {
         click(kTap);
-        const plat::Point exit = item_at(kTap, u"Exit");
-        click(exit);
+        const Seen menu = menu_at(kTap);
+        ASSERT_TRUE(shows(menu.rect, menu.pixels, "the menu"));
+        click(item_at(kTap, u"Exit"));
     }
     EXPECT_EQ(g->wait(10s), GetParam().code);
     EXPECT_TRUE(shows(kGaugeRect, own, "the indicator given back"));

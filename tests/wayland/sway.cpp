@@ -44,7 +44,7 @@ std::string Sway::missing() {
     return tool.empty() ? "" : tool + " is not installed";
 }
 
-std::unique_ptr<Sway> Sway::start(plat::Size size, const std::string &scale, std::string &error) {
+std::unique_ptr<Sway> Sway::start(plat::Size size, const std::string &scale, std::string &error, int outputs) {
     std::unique_ptr<Sway> s(new Sway());
     std::string dir = (std::filesystem::temp_directory_path() / "voltrim-sway-XXXXXX").string();
     if (!mkdtemp(dir.data())) {
@@ -68,22 +68,30 @@ std::unique_ptr<Sway> Sway::start(plat::Size size, const std::string &scale, std
     // The mode in device pixels, so that the layout is `size` at any scale.
     const double factor = std::stod(scale);
     const auto device = [&](int logical) { return static_cast<int>(logical * factor + 0.5); };
-    std::ofstream(config) << "output HEADLESS-1 mode " << device(size.width) << "x" << device(size.height) << " scale "
-                          << scale << "\nxwayland disable\ndefault_border none\nfocus_follows_mouse no\n";
+    {
+        std::ofstream out(config);
+        for (int i = 0; i < outputs; ++i)
+            out << "output HEADLESS-" << i + 1 << " mode " << device(size.width) << "x" << device(size.height)
+                << " scale " << scale << " position " << i * size.width << " 0\n";
+        out << "xwayland disable\ndefault_border none\nfocus_follows_mouse no\n";
+    }
     chmod(config.c_str(), 0644);
     // Bounded, as nothing else bounds it: a changed user keeps no death signal.
     argv.insert(argv.end(), {"timeout", "600", "sway", "-c", config});
-    s->process_ = voltrim_test::Process::start(argv,
-                                               {"XDG_RUNTIME_DIR=" + dir, "WLR_BACKENDS=headless",
-                                                "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman", "HOME=" + dir},
-                                               dir + "/sway.out", dir + "/sway.err", error);
+    s->process_ = voltrim_test::Process::start(
+        argv,
+        {"XDG_RUNTIME_DIR=" + dir, "WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman",
+         "HOME=" + dir, "WLR_HEADLESS_OUTPUTS=" + std::to_string(outputs)},
+        dir + "/sway.out", dir + "/sway.err", error);
     if (!s->process_) return nullptr;
     // Up once its IPC answers: by then the output is there and configured.
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (std::chrono::steady_clock::now() < deadline) {
         if (!s->process_->running()) break;
         if (s->ipc_.empty()) s->ipc_ = ipc_socket(dir);
-        if (!s->ipc_.empty() && s->message({"-t", "get_outputs"}).out.find("HEADLESS-1") != std::string::npos) return s;
+        if (!s->ipc_.empty() &&
+            s->message({"-t", "get_outputs"}).out.find("HEADLESS-" + std::to_string(outputs)) != std::string::npos)
+            return s;
         std::this_thread::sleep_for(5ms);
     }
     std::ifstream err(dir + "/sway.err");

@@ -21,7 +21,8 @@ public:
     // An output whose layout is `size` at `scale` (sway's own, 1.5
     // included). Nothing,
     // with `error` set, when it did not come up.
-    static std::unique_ptr<Sway> start(plat::Size size, const std::string &scale, std::string &error);
+    // With several outputs (HEADLESS-1, HEADLESS-2, ...) they stand side by side.
+    static std::unique_ptr<Sway> start(plat::Size size, const std::string &scale, std::string &error, int outputs = 1);
     ~Sway();
     Sway(const Sway &) = delete;
     Sway &operator=(const Sway &) = delete;

@@ -91,7 +91,7 @@ std::optional<std::string> LineHelper::say(const std::string &line, std::chrono:
 void WaylandDesktop::SetUp() {
     if (const std::string why = Sway::missing(); !why.empty()) GTEST_SKIP() << why;
     std::string error;
-    sway_ = Sway::start({kWidth, kHeight}, scale_, error);
+    sway_ = Sway::start({kWidth, kHeight}, scale_, error, outputs_);
     ASSERT_TRUE(sway_) << error;
     dir_ = sway_->runtime_dir() + "/test";
     std::filesystem::create_directories(dir_);

@@ -56,6 +56,7 @@ protected:
     void TearDown() override;
     // The output's scale, as sway takes it; before SetUp.
     void set_output_scale(std::string scale) { scale_ = std::move(scale); }
+    void set_outputs(int outputs) { outputs_ = outputs; }
 
     std::unique_ptr<Process> launch(const std::string &path, std::vector<std::string> env = {});
     std::unique_ptr<Process> gauge(std::vector<std::string> env = {});
@@ -111,6 +112,7 @@ protected:
     std::string save(const std::string &name, const plat::Surface &pixels);
 
     std::string scale_ = "1";
+    int outputs_ = 1;
     std::unique_ptr<Sway> sway_;
     std::unique_ptr<LineHelper> pointer_;
     std::unique_ptr<Process> keyboard_, terminal_;

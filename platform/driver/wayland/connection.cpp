@@ -16,20 +16,30 @@ namespace {
 
 // What the driver speaks of each interface: damage_buffer needs
 // wl_compositor 4, the seat's release requests 3, the output's scale 2.
-constexpr uint32_t kCompositor = 4, kSeat = 5, kOutput = 2, kLayerShell = 1, kViewporter = 1;
+// wl_output 4 says the output's name (sway 1.7 offers 4).
+constexpr uint32_t kCompositor = 4, kSeat = 5, kOutput = 4, kLayerShell = 1, kViewporter = 1;
 
 template <typename T>
 T *bind(wl_registry *registry, uint32_t name, const wl_interface *interface, uint32_t offered, uint32_t wanted) {
     return static_cast<T *>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
 }
 
+Connection::Output *output_of(void *data, wl_output *output) {
+    for (Connection::Output &o : static_cast<Connection *>(data)->outputs)
+        if (o.output == output) return &o;
+    return nullptr;
+}
 void on_output_geometry(void *, wl_output *, int32_t, int32_t, int32_t, int32_t, int32_t, const char *, const char *,
                         int32_t) {}
 void on_output_mode(void *, wl_output *, uint32_t, int32_t, int32_t, int32_t) {}
 void on_output_done(void *, wl_output *) {}
-void on_output_scale(void *data, wl_output *, int32_t factor) {
-    static_cast<Connection *>(data)->output_scale = std::max(1, static_cast<int>(factor));
+void on_output_scale(void *data, wl_output *output, int32_t factor) {
+    if (auto *o = output_of(data, output)) o->scale = std::max(1, static_cast<int>(factor));
 }
+void on_output_name(void *data, wl_output *output, const char *name) {
+    if (auto *o = output_of(data, output)) o->name = name;
+}
+void on_output_description(void *, wl_output *, const char *) {}
 void on_seat_capabilities(void *data, wl_seat *, uint32_t capabilities) {
     auto *c = static_cast<Connection *>(data);
     c->seat_capabilities = capabilities;
@@ -39,7 +49,7 @@ void on_seat_name(void *, wl_seat *, const char *) {}
 const wl_seat_listener kSeatListener{on_seat_capabilities, on_seat_name};
 
 const wl_output_listener kOutputListener{on_output_geometry, on_output_mode, on_output_done,
-                                         on_output_scale,    nullptr,        nullptr};
+                                         on_output_scale,    on_output_name, on_output_description};
 
 }  // namespace
 
@@ -55,9 +65,10 @@ void Connection::on_global(void *data, wl_registry *registry, uint32_t name, con
         c->seat_version = std::min(version, kSeat);
         c->seat = bind<wl_seat>(registry, name, &wl_seat_interface, version, kSeat);
         wl_seat_add_listener(c->seat, &kSeatListener, c);
-    } else if (i == wl_output_interface.name && !c->output) {
-        c->output = bind<wl_output>(registry, name, &wl_output_interface, version, kOutput);
-        wl_output_add_listener(c->output, &kOutputListener, c);
+    } else if (i == wl_output_interface.name) {
+        auto *output = bind<wl_output>(registry, name, &wl_output_interface, version, kOutput);
+        c->outputs.push_back({output, "", 1});
+        wl_output_add_listener(output, &kOutputListener, c);
     } else if (i == zwlr_layer_shell_v1_interface.name) {
         c->layer_shell =
             bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, kLayerShell);
@@ -113,7 +124,7 @@ std::unique_ptr<Connection> Connection::open(const std::string &display_name, st
 Connection::~Connection() {
     if (viewporter) wp_viewporter_destroy(viewporter);
     if (layer_shell) zwlr_layer_shell_v1_destroy(layer_shell);
-    if (output) wl_output_destroy(output);
+    for (const Output &o : outputs) wl_output_destroy(o.output);
     if (seat) wl_seat_destroy(seat);
     if (shm) wl_shm_destroy(shm);
     if (compositor) wl_compositor_destroy(compositor);
@@ -122,5 +133,18 @@ Connection::~Connection() {
 }
 
 int Connection::fd() const { return wl_display_get_fd(display_); }
+
+const Connection::Output *Connection::output_named(const std::string &name) const {
+    for (const Output &o : outputs)
+        if (o.name == name) return &o;
+    return nullptr;
+}
+
+std::string Connection::output_names() const {
+    std::string out;
+    for (const Output &o : outputs)
+        if (!o.name.empty()) out += (out.empty() ? "" : ", ") + o.name;
+    return out.empty() ? "none with a name" : out;
+}
 
 }  // namespace plat::wayland

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "wayland/wayland_driver.h"
 
@@ -22,9 +23,17 @@ namespace plat::wayland {
 
 class Connection {
 public:
+    struct Output {
+        wl_output *output = nullptr;
+        std::string name;  // from wl_output 4 on
+        int scale = 1;
+    };
     // `name` empty: $WAYLAND_DISPLAY. Nothing, with `error` and `refusal`
     // set, when no compositor answers or it lacks what the driver needs.
     static std::unique_ptr<Connection> open(const std::string &name, std::string &error, WaylandRefusal &refusal);
+    // The output named so, or null; a list of the names for a message.
+    const Output *output_named(const std::string &name) const;
+    std::string output_names() const;
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
@@ -43,8 +52,7 @@ public:
     // so once bound, before the driver is there to hear it.
     uint32_t seat_capabilities = 0;
     std::function<void(uint32_t)> on_seat_capabilities;
-    wl_output *output = nullptr;  // the first; its scale
-    int output_scale = 1;
+    std::vector<Output> outputs;  // as the compositor announced them
     zwlr_layer_shell_v1 *layer_shell = nullptr;
     wp_viewporter *viewporter = nullptr;
 

@@ -25,7 +25,7 @@ bool WaylandDriver::make_catcher(std::string &error) {
     Catcher &c = catcher_;
     c.surface = wl_compositor_create_surface(connection_->compositor);
     wl_proxy_set_user_data(reinterpret_cast<wl_proxy *>(c.surface), this);
-    c.layer = zwlr_layer_shell_v1_get_layer_surface(connection_->layer_shell, c.surface, nullptr,
+    c.layer = zwlr_layer_shell_v1_get_layer_surface(connection_->layer_shell, c.surface, output_,
                                                     ZWLR_LAYER_SHELL_V1_LAYER_TOP, "voltrim-screen");
     zwlr_layer_surface_v1_add_listener(c.layer, &kCatcherListener, this);
     zwlr_layer_surface_v1_set_anchor(c.layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |

@@ -15,17 +15,25 @@
 namespace plat {
 
 std::unique_ptr<Driver> make_wayland_driver(const std::string &display_name, std::string &error,
-                                            WaylandRefusal &refusal, int scale) {
+                                            WaylandRefusal &refusal, int scale, const std::string &output) {
     refusal = WaylandRefusal::None;
     auto connection = wayland::Connection::open(display_name, error, refusal);
     if (!connection) return nullptr;
+    const wayland::Connection::Output *chosen = nullptr;
+    if (!output.empty() && !(chosen = connection->output_named(output))) {
+        refusal = WaylandRefusal::NoSuchOutput;
+        error = "VOLTRIM_OUTPUT=" + output + ": the compositor at " + connection->name() +
+                " has no output of that name (it has " + connection->output_names() + ")";
+        return nullptr;
+    }
     auto signals = wayland::SignalPipe::open(error);
     if (!signals) {
         refusal = WaylandRefusal::Other;
         error = connection->name() + ": " + error;
         return nullptr;
     }
-    auto driver = std::make_unique<wayland::WaylandDriver>(std::move(connection), std::move(signals), scale);
+    auto driver = std::make_unique<wayland::WaylandDriver>(std::move(connection), std::move(signals), scale,
+                                                           chosen ? chosen->output : nullptr);
     if (!driver->start(error)) {
         refusal = WaylandRefusal::Other;
         return nullptr;
@@ -55,16 +63,23 @@ const zwlr_layer_surface_v1_listener kLayerListener{on_layer_configure, on_layer
 
 }  // namespace
 
-WaylandDriver::WaylandDriver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals, int scale)
+WaylandDriver::WaylandDriver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals, int scale,
+                             wl_output *output)
     : connection_(std::move(connection)),
       signals_(std::move(signals)),
+      output_(output),
       registry_(std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "") {
     if (!registry_.problem().empty())
         std::fprintf(stderr,
                      "voltrim: %s: no registry of the session's windows (%s): other programs' windows are "
                      "not found and a second copy is not stopped\n",
                      connection_->name().c_str(), registry_.problem().c_str());
-    scale_ = std::clamp(scale == kAutoScale ? connection_->output_scale : scale, 1, kMaxScale);
+    // Without a chosen output, the first one's scale: the compositor's
+    // choice is not known until a surface is on it.
+    int output_scale = 1;
+    for (const Connection::Output &o : connection_->outputs)
+        if (o.output == output_ || (!output_ && &o == &connection_->outputs.front())) output_scale = o.scale;
+    scale_ = std::clamp(scale == kAutoScale ? output_scale : scale, 1, kMaxScale);
 }
 
 WaylandDriver::~WaylandDriver() {
@@ -136,7 +151,7 @@ void WaylandDriver::map(NativeWindow &w) {
     w.on_overlay = w.topmost;
     const uint32_t layer = w.on_overlay ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY : ZWLR_LAYER_SHELL_V1_LAYER_TOP;
     const std::string name = utf8_from_utf16(w.class_name);
-    w.layer = zwlr_layer_shell_v1_get_layer_surface(connection_->layer_shell, w.surface, nullptr, layer, name.c_str());
+    w.layer = zwlr_layer_shell_v1_get_layer_surface(connection_->layer_shell, w.surface, output_, layer, name.c_str());
     zwlr_layer_surface_v1_add_listener(w.layer, &kLayerListener, &w);
     w.configured = false;
     place(w);

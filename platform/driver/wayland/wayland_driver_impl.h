@@ -19,6 +19,7 @@
 #include "signal_pipe.h"
 
 struct wl_keyboard;
+struct wl_output;
 struct wl_pointer;
 struct wl_surface;
 struct wl_touch;
@@ -65,7 +66,9 @@ struct Catcher {
 
 class WaylandDriver final : public Driver {
 public:
-    WaylandDriver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals, int scale);
+    // `output` null: the compositor chooses.
+    WaylandDriver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals, int scale,
+                  wl_output *output);
     ~WaylandDriver() override;
     // Waits for the usable area; false, with `error` set, when none comes.
     [[nodiscard]] bool start(std::string &error);
@@ -139,6 +142,7 @@ private:
 
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<SignalPipe> signals_;
+    wl_output *output_;
     SessionRegistry registry_;
     int scale_ = 1;
     std::map<NativeId, std::unique_ptr<NativeWindow>> windows_;

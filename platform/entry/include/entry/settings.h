@@ -22,6 +22,7 @@ struct Settings {
     std::string screenshot = "voltrim-screen.png";  // VOLTRIM_SCREENSHOT, headless
     int scale = 2;                                  // VOLTRIM_SCREENSHOT_SCALE, headless
     int display_scale = kAutoScale;                 // VOLTRIM_SCALE, x11 and wayland
+    std::string output;                             // VOLTRIM_OUTPUT: an output's name, wayland
 };
 
 // Reads the settings; on a bad value says which setting and why.

@@ -23,7 +23,9 @@
 //      another program asks and shown again when it ends or dies.
 //  [x] SIGTERM, SIGINT and SIGHUP as a Close event for every window.
 //  [x] A lost compositor ends the process with a message (code 1).
-//  [ ] Fractional scale, choosing an output by name, popups as xdg_popup.
+//  [x] The output chosen by name (wl_output 4), else the compositor's choice.
+//  [ ] Fractional scale (sway 1.7 offers no wp_fractional_scale_v1),
+//      popups as xdg_popup, an output that goes away.
 #pragma once
 
 #include <memory>
@@ -37,14 +39,17 @@ enum class WaylandRefusal {
     None,
     NoCompositor,  // nothing answers at the socket
     NoLayerShell,  // a compositor without zwlr_layer_shell_v1
+    NoSuchOutput,  // the output asked for is not there
     Other,
 };
 
 // Connects to `display_name` (empty: $WAYLAND_DISPLAY), drawing each program
 // pixel as a `scale` x `scale` block (1 to kMaxScale, or kAutoScale for the
-// output's own). On failure returns nullptr, `error` says which compositor
-// it tried and why and `refusal` what kind of failure it was.
+// output's own), on the output named `output` (empty: the one the compositor
+// chooses). On failure returns nullptr, `error` says which compositor it
+// tried and why and `refusal` what kind of failure it was.
 [[nodiscard]] std::unique_ptr<Driver> make_wayland_driver(const std::string &display_name, std::string &error,
-                                                          WaylandRefusal &refusal, int scale = kAutoScale);
+                                                          WaylandRefusal &refusal, int scale = kAutoScale,
+                                                          const std::string &output = "");
 
 }  // namespace plat
