@@ -90,8 +90,14 @@ bool WaylandDriver::wait_event(Millis deadline, Event &out) {
         }
         signal_readable_ = fds[1].revents != 0;
         // Another program hid or showed one of ours, or ended.
-        if (registry_.answer(registered_, fds, 2))
+        if (registry_.answer(registered_, fds, 2)) {
+            // Raised by another program: to the top of the band, as a
+            // window of another program that is raised on X.
+            for (auto &[id, w] : windows_)
+                if (w->entry && w->entry->take_raise()) restack_window(id, ZPlace::TopMost);
             for (auto &[id, w] : windows_) follow_visibility(*w);
+            keep_order();
+        }
     }
 }
 

@@ -261,6 +261,7 @@ bool SessionRegistry::answer(const std::vector<RegisteredWindow *> &windows, con
             for (ssize_t k = 0; k < n; ++k) {
                 if (bytes[k] == kHide) w->peers[i].hides = true;
                 else if (bytes[k] == kShow) w->peers[i].hides = false;
+                else if (bytes[k] == kRaise) w->raise_ = changed = true;
             }
         }
         for (auto it = gone.rbegin(); it != gone.rend(); ++it) {

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/driver.h"
@@ -35,6 +36,8 @@ public:
 
     // Another program wants it hidden.
     bool hidden() const;
+    // Another program asked it to the top since the last call.
+    bool take_raise() { return std::exchange(raise_, false); }
 
 private:
     friend class SessionRegistry;
@@ -47,6 +50,7 @@ private:
     std::string base;  // the entry's path, without .sock or .info
     int listen_fd = -1;
     std::vector<Peer> peers;
+    bool raise_ = false;
 };
 
 class SessionRegistry {
@@ -78,7 +82,7 @@ public:
     bool exists(ForeignId id);
 
     // The wait: what to watch for these windows, then what it saw. True
-    // when one of them was hidden or shown.
+    // when one of them was hidden, shown or raised.
     void watch(const std::vector<RegisteredWindow *> &windows, std::vector<pollfd> &fds);
     bool answer(const std::vector<RegisteredWindow *> &windows, const std::vector<pollfd> &fds, size_t first);
 

@@ -113,6 +113,8 @@ NativeId WaylandDriver::create_window(const NativeWindowDesc &desc) {
     w->title = desc.title;
     const NativeId id = w->id;
     windows_[id] = std::move(w);
+    stack_.push_back(id);
+    place_in_stack(id, desc.topmost ? ZPlace::TopMost : ZPlace::Top);
     return id;
 }
 
@@ -124,6 +126,7 @@ void WaylandDriver::destroy_window(NativeId id) {
     w->entry.reset();
     registry_.release(w->class_name);
     std::erase_if(pending_, [id](const Event &e) { return e.window == id; });
+    std::erase(stack_, id);
     windows_.erase(id);
 }
 
@@ -138,8 +141,11 @@ void WaylandDriver::follow_visibility(NativeWindow &w) {
 void WaylandDriver::show_window(NativeId id, bool visible) {
     NativeWindow *w = find(id);
     if (!w || w->visible == visible) return;
+    const Rect was = w->rect;
     w->visible = visible;
     follow_visibility(*w);
+    if (!visible) expose_under(*w, was);
+    keep_order();
 }
 
 // A layer surface is mapped by its first buffer after the first configure;
@@ -154,16 +160,9 @@ void WaylandDriver::map(NativeWindow &w) {
     w.layer = zwlr_layer_shell_v1_get_layer_surface(connection_->layer_shell, w.surface, output_, layer, name.c_str());
     zwlr_layer_surface_v1_add_listener(w.layer, &kLayerListener, &w);
     w.configured = false;
+    w.mapped_at = next_map_++;
     place(w);
     wl_surface_commit(w.surface);
-    // Sway stacks a layer's surfaces oldest on top: the band's others are
-    // made again after a menu or box, so that it covers them.
-    if (w.popup && w.on_overlay)
-        for (auto &[id, other] : windows_)
-            if (other.get() != &w && other->surface && other->on_overlay && !other->popup) {
-                unmap(*other);
-                map(*other);
-            }
 }
 
 void WaylandDriver::unmap(NativeWindow &w) {
@@ -222,24 +221,13 @@ void WaylandDriver::layer_closed(NativeWindow &w) {
 void WaylandDriver::move_window(NativeId id, const Rect &rect) {
     NativeWindow *w = find(id);
     if (!w) return;
+    const Rect was = w->rect;
     w->rect = rect;
     if (!w->surface) return;
     place(*w);
     wl_surface_commit(w->surface);
-}
-
-void WaylandDriver::restack_window(NativeId id, ZPlace where) {
-    NativeWindow *w = find(id);
-    if (!w) return;
-    if (where == ZPlace::TopMost) w->topmost = true;
-    if (where == ZPlace::NoTopMost) w->topmost = false;
-    // Within a layer the compositor keeps the order; the band is the
-    // overlay layer, which stays above every window and panel. Changing
-    // band changes layer.
-    if (w->surface && w->on_overlay != w->topmost) {
-        unmap(*w);
-        map(*w);
-    }
+    expose_under(*w, was);
+    keep_order();
 }
 
 void WaylandDriver::present(NativeId id, const Surface &pixels, const Rect &dirty) {

@@ -43,6 +43,7 @@ struct NativeWindow {
     zwlr_layer_surface_v1 *layer = nullptr;
     bool configured = false;
     bool on_overlay = false;
+    uint64_t mapped_at = 0;  // the order in which the surfaces were made
     // The pixels last presented, to draw again into a free buffer.
     std::vector<Pixel> pixels;
     Size pixels_size;
@@ -132,6 +133,11 @@ private:
     void draw(NativeWindow &w);
     void follow_visibility(NativeWindow &w);
 
+    // stacking.cpp
+    void place_in_stack(NativeId id, ZPlace where);
+    void keep_order();
+    void expose_under(const NativeWindow &w, const Rect &area);
+
     // screen.cpp
     bool make_catcher(std::string &error);
     void set_catching(bool on);
@@ -147,6 +153,8 @@ private:
     int scale_ = 1;
     std::map<NativeId, std::unique_ptr<NativeWindow>> windows_;
     NativeId next_id_ = 1;
+    std::vector<NativeId> stack_;  // bottom to top, as the program wants them
+    uint64_t next_map_ = 1;
     Catcher catcher_;
     NativeId grab_ = 0;
 
