@@ -13,31 +13,15 @@
 #include <gtest/gtest.h>
 
 #include "core/surface.h"
+#include "line_helper.h"
 #include "process.h"
 #include "sway.h"
 
 namespace wayland_test {
 
 using namespace std::chrono_literals;
+using voltrim_test::LineHelper;
 using voltrim_test::Process;
-
-// A program talked to through its stdin and stdout, a line each way.
-class LineHelper {
-public:
-    static std::unique_ptr<LineHelper> start(const std::vector<std::string> &argv, const std::vector<std::string> &env,
-                                             std::string &error);
-    ~LineHelper();
-    LineHelper(const LineHelper &) = delete;
-    LineHelper &operator=(const LineHelper &) = delete;
-    // Sends a line (none when empty) and waits up to `limit` for the answer.
-    std::optional<std::string> say(const std::string &line, std::chrono::milliseconds limit = 10s);
-
-private:
-    LineHelper() = default;
-    pid_t pid_ = -1;
-    int in_ = -1, out_ = -1;
-    std::string buffered_;
-};
 
 // What the virtual device shows of a window of the program (where and what).
 struct Seen {
@@ -113,7 +97,7 @@ protected:
 
     std::string scale_ = "1";
     int outputs_ = 1;
-    std::unique_ptr<Sway> sway_;
+    std::unique_ptr<voltrim_test::Sway> sway_;
     std::unique_ptr<LineHelper> pointer_;
     std::unique_ptr<Process> keyboard_, terminal_;
     std::string dir_;

@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry.h"
 #include "process.h"
 
-namespace wayland_test {
+namespace voltrim_test {
 
 class Sway {
 public:
     // Why no sway can run here ("" when one can): only a missing program.
     static std::string missing();
-    // An output whose layout is `size` at `scale` (sway's own, 1.5
+    // An output whose layout is `width` x `height` at `scale` (sway's own, 1.5
     // included). Nothing,
     // with `error` set, when it did not come up.
     // With several outputs (HEADLESS-1, HEADLESS-2, ...) they stand side by side.
-    static std::unique_ptr<Sway> start(plat::Size size, const std::string &scale, std::string &error, int outputs = 1);
+    static std::unique_ptr<Sway> start(int width, int height, const std::string &scale, std::string &error,
+                                       int outputs = 1);
     ~Sway();
     Sway(const Sway &) = delete;
     Sway &operator=(const Sway &) = delete;
@@ -31,7 +31,7 @@ public:
     // What a client of this compositor needs in its environment.
     std::vector<std::string> env() const;
     // swaymsg with these arguments: its exit code and output.
-    voltrim_test::Outcome message(const std::vector<std::string> &args);
+    Outcome message(const std::vector<std::string> &args);
     // Ends the compositor at once, as a crash would.
     void kill_now();
 
@@ -40,7 +40,7 @@ private:
 
     std::string dir_;
     std::string ipc_;
-    std::unique_ptr<voltrim_test::Process> process_;
+    std::unique_ptr<Process> process_;
 };
 
-}  // namespace wayland_test
+}  // namespace voltrim_test

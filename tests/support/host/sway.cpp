@@ -11,7 +11,7 @@
 #include <fstream>
 #include <thread>
 
-namespace wayland_test {
+namespace voltrim_test {
 
 namespace {
 
@@ -44,7 +44,7 @@ std::string Sway::missing() {
     return tool.empty() ? "" : tool + " is not installed";
 }
 
-std::unique_ptr<Sway> Sway::start(plat::Size size, const std::string &scale, std::string &error, int outputs) {
+std::unique_ptr<Sway> Sway::start(int width, int height, const std::string &scale, std::string &error, int outputs) {
     std::unique_ptr<Sway> s(new Sway());
     std::string dir = (std::filesystem::temp_directory_path() / "voltrim-sway-XXXXXX").string();
     if (!mkdtemp(dir.data())) {
@@ -71,8 +71,8 @@ std::unique_ptr<Sway> Sway::start(plat::Size size, const std::string &scale, std
     {
         std::ofstream out(config);
         for (int i = 0; i < outputs; ++i)
-            out << "output HEADLESS-" << i + 1 << " mode " << device(size.width) << "x" << device(size.height)
-                << " scale " << scale << " position " << i * size.width << " 0\n";
+            out << "output HEADLESS-" << i + 1 << " mode " << device(width) << "x" << device(height) << " scale "
+                << scale << " position " << i * width << " 0\n";
         out << "xwayland disable\ndefault_border none\nfocus_follows_mouse no\n";
     }
     chmod(config.c_str(), 0644);
@@ -133,4 +133,4 @@ void Sway::kill_now() {
     process_->wait(5s);
 }
 
-}  // namespace wayland_test
+}  // namespace voltrim_test
