@@ -10,6 +10,7 @@
 
 #include "crt/wstr.h"
 #include "layer-shell-client.h"
+#include "viewporter-client.h"
 #include "wayland_driver_impl.h"
 
 namespace plat {
@@ -85,6 +86,7 @@ WaylandDriver::WaylandDriver(std::unique_ptr<Connection> connection, std::unique
 WaylandDriver::~WaylandDriver() {
     for (auto &[id, w] : windows_) unmap(*w);
     windows_.clear();
+    if (catcher_.viewport) wp_viewport_destroy(catcher_.viewport);
     if (catcher_.layer) zwlr_layer_surface_v1_destroy(catcher_.layer);
     if (catcher_.surface) wl_surface_destroy(catcher_.surface);
     if (pointer_) wl_pointer_release(pointer_);
