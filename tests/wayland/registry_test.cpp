@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(WaylandDesktop, GaugeEnds,
 
 TEST_F(WaylandDesktop, FiveCopiesStartedTogetherLeaveOne) {
     std::vector<std::unique_ptr<Process>> copies;
+    copies.reserve(5);
     for (int i = 0; i < 5; ++i) copies.push_back(gauge());
     // Four end at once; the one left runs on.
     EXPECT_TRUE(wait_until(

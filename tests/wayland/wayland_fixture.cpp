@@ -102,7 +102,7 @@ plat::Surface WaylandDesktop::indicator_showing(const std::string &readings) {
 
 std::string WaylandDesktop::trace(int mv, int ac, int flag, int temperature) {
     static int n = 0;
-    const std::string path = dir_ + "/trace" + std::to_string(++n) + ".csv";
+    std::string path = dir_ + "/trace" + std::to_string(++n) + ".csv";
     std::ofstream(path) << "0," << mv << "," << ac << "," << flag << "," << temperature << "\n";
     return path;
 }
@@ -132,7 +132,7 @@ Seen WaylandDesktop::menu_at(plat::Point tap) {
     gauge_test::Gauge g({{kWidth, kHeight}, false});
     g.start();
     g.session.tap(tap);
-    const Seen menu = seen(g.device().find(u"#32768", nullptr));
+    Seen menu = seen(g.device().find(u"#32768", nullptr));
     EXPECT_FALSE(menu.pixels.pixels().empty()) << "the virtual device opened no menu at the tap";
     return menu;
 }
@@ -159,7 +159,7 @@ Seen WaylandDesktop::status_box_after(plat::Point tap, int mv, int ac, int flag,
     g.session.tap(tap);
     g.session.tap(item_at(tap, u"Status..."));
     const std::u16string caption = u"Bttery Status";
-    const Seen box = seen(g.device().find(u"#32770", &caption));
+    Seen box = seen(g.device().find(u"#32770", &caption));
     EXPECT_FALSE(box.pixels.pixels().empty()) << "the virtual device showed no Status box";
     return box;
 }
@@ -240,7 +240,7 @@ void WaylandDesktop::pause(double seconds) { std::this_thread::sleep_for(std::ch
 
 std::string WaylandDesktop::save(const std::string &name, const plat::Surface &pixels) {
     std::filesystem::create_directories(VOLTRIM_TEST_ARTIFACTS);
-    const std::string path = std::string(VOLTRIM_TEST_ARTIFACTS) + "/" + name + ".png";
+    std::string path = std::string(VOLTRIM_TEST_ARTIFACTS) + "/" + name + ".png";
     std::string error;
     if (pixels.pixels().empty()) return path + " (nothing to save)";
     EXPECT_TRUE(plat::write_png(path, pixels, pixels.bounds(), 4, error)) << error;

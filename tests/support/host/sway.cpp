@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,7 +68,7 @@ std::unique_ptr<Sway> Sway::start(int width, int height, const std::string &scal
     const std::string config = dir + "/config";
     // The mode in device pixels, so that the layout is `size` at any scale.
     const double factor = std::stod(scale);
-    const auto device = [&](int logical) { return static_cast<int>(logical * factor + 0.5); };
+    const auto device = [&](int logical) { return static_cast<int>(std::lround(logical * factor)); };
     {
         std::ofstream out(config);
         for (int i = 0; i < outputs; ++i)
