@@ -2,7 +2,11 @@
 // and how it ends.
 #include <signal.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "wayland_fixture.h"
+#include "xvfb.h"
 
 using namespace wayland_test;
 
@@ -97,4 +101,30 @@ TEST_F(WaylandDesktop, NoCompositorEndsWithOneNamingWaylandDisplay) {
     EXPECT_EQ(g->wait(10s), 1);
     EXPECT_NE(stderr_of(*g).find("WAYLAND_DISPLAY=" + sway_->runtime_dir() + "/nobody-here"), std::string::npos)
         << stderr_of(*g);
+}
+
+TEST_F(WaylandDesktop, AutoWithoutACompositorThereTakesX11AndSaysWhy) {
+    if (!voltrim_test::Xvfb::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    std::string error;
+    auto x = voltrim_test::Xvfb::start("640x480x24", error);
+    ASSERT_TRUE(x) << error;
+    std::vector<std::string> env = sway_->env();
+    env.push_back("WAYLAND_DISPLAY=" + sway_->runtime_dir() + "/nobody-here");
+    env.push_back("DISPLAY=" + x->display());
+    env.push_back("VOLTRIM_POWER_TRACE=" + trace(3850, 0, 1, 250));
+    const std::string err = dir_ + "/fallback.err";
+    auto g = Process::start({VOLTRIM_GAUGE}, env, "", err, error);
+    ASSERT_TRUE(g) << error;
+    auto said = [&] {
+        std::ifstream in(err);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    EXPECT_TRUE(wait_until([&] { return said().find("using X11 on DISPLAY=" + x->display()) != std::string::npos; },
+                           "the message that it runs on X11"))
+        << said();
+    EXPECT_NE(said().find("WAYLAND_DISPLAY=" + sway_->runtime_dir() + "/nobody-here"), std::string::npos);
+    EXPECT_TRUE(g->running());
+    g.reset();
 }
