@@ -21,6 +21,19 @@ TEST_F(WaylandDesktop, ClickOnTheGaugeOpensTheMenuAtTheClick) {
     save("wayland-menu", shot(menu.rect));
 }
 
+TEST_F(WaylandDesktop, ClickOutsideTheMenuClosesIt) {
+    auto g = gauge();
+    ASSERT_TRUE(shows(kGaugeRect, gauge_showing(3850, 0, 1, 250), "the gauge"));
+    const Seen menu = menu_at(kTap);
+    click(kTap);
+    ASSERT_TRUE(shows(menu.rect, menu.pixels, "the menu"));
+    // On no window of ours: Wayland gives that tap to the menu only
+    // through the driver's own surface under it.
+    click({100, 300});
+    EXPECT_TRUE(wait_until([&] { return shot(menu.rect).pixels() != menu.pixels.pixels(); }, "the menu closing"));
+    EXPECT_TRUE(g->running());
+}
+
 class ClosingKey : public WaylandDesktop, public testing::WithParamInterface<const char *> {};
 
 TEST_P(ClosingKey, StatusBoxTakesEveryKeyAndGivesTheKeyboardBack) {
