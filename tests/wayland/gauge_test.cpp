@@ -41,6 +41,8 @@ struct PanelCase {
     const char *name;
     bool panel_first;
 };
+void PrintTo(const PanelCase &c, std::ostream *os) { *os << c.name; }
+
 class Panel : public WaylandDesktop, public testing::WithParamInterface<PanelCase> {};
 
 TEST_P(Panel, KeepsTheGaugeFourPixelsBelowIt) {
@@ -72,7 +74,7 @@ TEST_P(Covered, StaysAboveAWindowMappedOverIt) {
     auto g = gauge();
     const plat::Surface want = gauge_showing(3850, 0, 1, 250);
     ASSERT_TRUE(shows(kGaugeRect, want, "the gauge"));
-    if (!start_terminal(GetParam())) GTEST_SKIP() << "foot is not installed";
+    ASSERT_TRUE(start_terminal(GetParam()));
     EXPECT_TRUE(stays([&] { return shot(kGaugeRect).pixels() == want.pixels(); }, 1.5))
         << "the window covered the gauge";
 }
@@ -104,7 +106,7 @@ TEST_F(WaylandDesktop, NoCompositorEndsWithOneNamingWaylandDisplay) {
 }
 
 TEST_F(WaylandDesktop, AutoWithoutACompositorThereTakesX11AndSaysWhy) {
-    if (!voltrim_test::Xvfb::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(voltrim_test::Xvfb::installed()) << "Xvfb is not installed (scripts/deps test installs it)";
     std::string error;
     auto x = voltrim_test::Xvfb::start("640x480x24", error);
     ASSERT_TRUE(x) << error;

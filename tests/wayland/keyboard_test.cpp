@@ -37,7 +37,7 @@ TEST_F(WaylandDesktop, ClickOutsideTheMenuClosesIt) {
 class ClosingKey : public WaylandDesktop, public testing::WithParamInterface<const char *> {};
 
 TEST_P(ClosingKey, StatusBoxTakesEveryKeyAndGivesTheKeyboardBack) {
-    if (!start_terminal()) GTEST_SKIP() << "foot is not installed";
+    ASSERT_TRUE(start_terminal());
     auto g = gauge({"VOLTRIM_POWER_TRACE=" + trace(3987, 1, 9, 315)});
     ASSERT_TRUE(shows(kGaugeRect, gauge_showing(3987, 1, 9, 315), "the gauge"));
     type("a");

@@ -213,7 +213,10 @@ void WaylandDesktop::key(const std::string &name) {
 }
 
 bool WaylandDesktop::start_terminal(bool fullscreen) {
-    if (!voltrim_test::on_path("foot")) return false;
+    if (!voltrim_test::on_path("foot")) {
+        ADD_FAILURE() << "foot is not installed (scripts/deps test installs it)";
+        return false;
+    }
     const std::string file = dir_ + "/typed";
     std::vector<std::string> argv{"foot", "--app-id=voltrim-keys"};
     if (fullscreen) argv.push_back("--fullscreen");
@@ -223,10 +226,13 @@ bool WaylandDesktop::start_terminal(bool fullscreen) {
     EXPECT_TRUE(terminal_) << error;
     // Its shell has made the file once it reads keys; sway focuses it when
     // it maps.
-    return terminal_ && eventually([&] {
-               return std::filesystem::exists(file) &&
-                      sway_->message({"-t", "get_tree"}).out.find("\"app_id\": \"voltrim-keys\"") != std::string::npos;
-           });
+    const bool up =
+        terminal_ && eventually([&] {
+            return std::filesystem::exists(file) &&
+                   sway_->message({"-t", "get_tree"}).out.find("\"app_id\": \"voltrim-keys\"") != std::string::npos;
+        });
+    EXPECT_TRUE(up) << "the terminal did not come up (" << dir_ << "/foot.err)";
+    return up;
 }
 
 std::string WaylandDesktop::typed() {

@@ -70,7 +70,8 @@ protected:
     void type(const std::string &text);
     void key(const std::string &name);
     // An ordinary terminal, focused, that writes what it is typed to a
-    // file; `fullscreen` as sway does it.
+    // file; `fullscreen` as sway does it. False (and a failure) when it
+    // did not come up.
     bool start_terminal(bool fullscreen = false);
     std::string typed();
 
