@@ -1,6 +1,7 @@
 #include "entry/launch.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/context.h"
 #include "entry/command_line.h"
@@ -13,6 +14,9 @@
 #include "res/resources.h"
 #ifdef VOLTRIM_HAVE_X11
 #include "x11/x11_driver.h"
+#endif
+#ifdef VOLTRIM_HAVE_WAYLAND
+#include "wayland/wayland_driver.h"
 #endif
 
 namespace plat {
@@ -55,6 +59,43 @@ int run_headless(const Settings &s, std::unique_ptr<PowerSource> power, WinMainF
     return saved ? code : 1;
 }
 
+const char *env(const char *name) {
+    const char *v = std::getenv(name);
+    return (v && *v) ? v : nullptr;
+}
+
+// The driver VOLTRIM_DRIVER names, or for auto the first that fits this
+// session: Wayland with layer-shell, X11 (XWayland too), the virtual device.
+// Nothing with `error` empty means the virtual device; nothing with an
+// error, no driver at all.
+std::unique_ptr<Driver> open_driver(const Settings &s, std::string &error) {
+    const bool automatic = s.driver == "auto";
+    if (s.driver == "headless" || (automatic && !env("WAYLAND_DISPLAY") && !env("DISPLAY"))) return nullptr;
+    if (s.driver == "wayland" || (automatic && env("WAYLAND_DISPLAY"))) {
+#ifdef VOLTRIM_HAVE_WAYLAND
+        WaylandRefusal refusal = WaylandRefusal::None;
+        if (auto driver = make_wayland_driver("", error, refusal, s.display_scale, s.output)) return driver;
+        if (!automatic) return error = "VOLTRIM_DRIVER=wayland: " + error, nullptr;
+        if (refusal == WaylandRefusal::NoSuchOutput) return nullptr;  // a setting at fault: no other desktop instead
+        // Said once: under XWayland the gauge works, but its boxes cannot
+        // hold the keyboard against the compositor's own clients.
+        if (env("DISPLAY"))
+            std::fprintf(stderr, "voltrim: %s; using X11 on DISPLAY=%s instead\n", error.c_str(), env("DISPLAY"));
+        else std::fprintf(stderr, "voltrim: %s; using the virtual device instead\n", error.c_str());
+        error.clear();
+        if (!env("DISPLAY")) return nullptr;
+#else
+        if (!automatic) return error = "VOLTRIM_DRIVER=wayland: this build has no Wayland driver", nullptr;
+#endif
+    }
+#ifdef VOLTRIM_HAVE_X11
+    return make_x11_driver("", error, s.display_scale, s.whole_monitor);
+#else
+    if (automatic) return nullptr;
+    return error = "VOLTRIM_DRIVER=x11: this build has no X11 driver", nullptr;
+#endif
+}
+
 }  // namespace
 
 int launch(int argc, char **argv, WinMainFunction entry, std::span<const EmbeddedResource> resources,
@@ -75,14 +116,10 @@ int launch(int argc, char **argv, WinMainFunction entry, std::span<const Embedde
         power = std::move(sysfs);
     }
 
-    if (settings->driver == "headless") return run_headless(*settings, std::move(power), entry, resources);
-#ifdef VOLTRIM_HAVE_X11
-    auto driver = make_x11_driver("", error, settings->display_scale, settings->whole_monitor);
+    std::unique_ptr<Driver> driver = open_driver(*settings, error);
+    if (!driver && error.empty()) return run_headless(*settings, std::move(power), entry, resources);
     if (!driver) return fail(error);
     return run(*driver, std::move(power), entry, resources);
-#else
-    return fail("VOLTRIM_DRIVER=x11: this build has no X11 driver");
-#endif
 }
 
 }  // namespace plat

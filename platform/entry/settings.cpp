@@ -43,15 +43,11 @@ std::string bad(const char *name, const char *value, const std::string &expected
 
 std::optional<Settings> read_settings(std::string &error) {
     Settings s;
-#ifdef VOLTRIM_HAVE_X11
-    s.driver = env("DISPLAY") ? "x11" : "headless";
-#else
-    s.driver = "headless";
-#endif
+    s.driver = "auto";
     if (const char *v = env("VOLTRIM_DRIVER")) {
         s.driver = v;
-        if (s.driver != "x11" && s.driver != "headless")
-            return error = bad("VOLTRIM_DRIVER", v, "x11 or headless"), std::nullopt;
+        if (s.driver != "auto" && s.driver != "x11" && s.driver != "wayland" && s.driver != "headless")
+            return error = bad("VOLTRIM_DRIVER", v, "auto, x11, wayland or headless"), std::nullopt;
     }
     if (const char *v = env("VOLTRIM_POWER_TRACE")) s.power_trace = v;
     if (const char *v = env("VOLTRIM_POWER_ROOT")) {
@@ -90,6 +86,7 @@ std::optional<Settings> read_settings(std::string &error) {
             return error = bad("VOLTRIM_AREA", v, "workarea or monitor"), std::nullopt;
         s.whole_monitor = std::strcmp(v, "monitor") == 0;
     }
+    if (const char *v = env("VOLTRIM_OUTPUT")) s.output = v;
     if (const char *v = env("VOLTRIM_SCREENSHOT")) s.screenshot = v;
     if (const char *v = env("VOLTRIM_SCREENSHOT_SCALE")) {
         long scale;

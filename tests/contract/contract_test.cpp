@@ -167,6 +167,9 @@ const Driver kDrivers[] = {
     {"x11", x11_screen},
     {"x11_scaled", x11_scaled_screen},
 #endif
+#ifdef VOLTRIM_HAVE_WAYLAND
+    {"wayland", wayland_screen},
+#endif
 };
 
 void PrintTo(const Driver &d, std::ostream *os) { *os << d.name; }

@@ -45,5 +45,6 @@ public:
 std::unique_ptr<ScreenUnderTest> headless_screen();
 std::unique_ptr<ScreenUnderTest> x11_screen();         // on a private Xvfb; only in builds with X11
 std::unique_ptr<ScreenUnderTest> x11_scaled_screen();  // the same, each program pixel 2 x 2
+std::unique_ptr<ScreenUnderTest> wayland_screen();     // under a headless sway; only in builds with Wayland
 
 }  // namespace contract

@@ -21,10 +21,13 @@ namespace voltrim_test {
 namespace {
 
 // Settings of the test's own environment that would change what the
-// started program does.
-bool inherited(const char *entry) {
+// started program does, and those the test sets itself.
+bool inherited(const char *entry, const std::vector<std::string> &set) {
+    for (const std::string &e : set)
+        if (const size_t eq = e.find('='); eq != std::string::npos && std::strncmp(entry, e.c_str(), eq + 1) == 0)
+            return false;
     return std::strncmp(entry, "WINE", 4) != 0 && std::strncmp(entry, "VOLTRIM_", 8) != 0 &&
-           std::strncmp(entry, "DISPLAY=", 8) != 0;
+           std::strncmp(entry, "DISPLAY=", 8) != 0 && std::strncmp(entry, "WAYLAND_DISPLAY=", 16) != 0;
 }
 
 std::string read_file(const std::string &path) {
@@ -68,8 +71,14 @@ std::unique_ptr<Process> Process::start(const std::vector<std::string> &argv, co
                                         bool group) {
     std::vector<std::string> envs;
     for (char **e = environ; *e; ++e)
-        if (inherited(*e)) envs.emplace_back(*e);
-    envs.insert(envs.end(), env.begin(), env.end());
+        if (inherited(*e, env)) envs.emplace_back(*e);
+    // Of two settings of one name the later holds.
+    for (size_t i = 0; i < env.size(); ++i) {
+        const std::string name = env[i].substr(0, env[i].find('=') + 1);
+        bool overridden = false;
+        for (size_t j = i + 1; j < env.size() && !overridden; ++j) overridden = env[j].rfind(name, 0) == 0;
+        if (!overridden) envs.push_back(env[i]);
+    }
     std::vector<char *> args, vars;
     for (const auto &a : argv) args.push_back(const_cast<char *>(a.c_str()));
     args.push_back(nullptr);

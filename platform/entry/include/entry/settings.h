@@ -12,7 +12,7 @@
 namespace plat {
 
 struct Settings {
-    std::string driver;                             // VOLTRIM_DRIVER: "x11" or "headless"
+    std::string driver;                             // VOLTRIM_DRIVER: "auto", "x11", "wayland" or "headless"
     std::string power_trace;                        // VOLTRIM_POWER_TRACE: replay this trace file
     std::string power_root = kDefaultPowerRoot;     // VOLTRIM_POWER_ROOT, an existing folder when set
     int cells = 0;                                  // VOLTRIM_CELLS: 1 to 8, or 0 for auto
@@ -21,8 +21,9 @@ struct Settings {
     Millis run_for = 10'000;                        // VOLTRIM_RUN_FOR (seconds), headless
     std::string screenshot = "voltrim-screen.png";  // VOLTRIM_SCREENSHOT, headless
     int scale = 2;                                  // VOLTRIM_SCREENSHOT_SCALE, headless
-    int display_scale = kAutoScale;                 // VOLTRIM_SCALE, x11
+    int display_scale = kAutoScale;                 // VOLTRIM_SCALE, x11 and wayland
     bool whole_monitor = false;                     // VOLTRIM_AREA=monitor (not workarea), x11
+    std::string output;                             // VOLTRIM_OUTPUT: an output's name, wayland
 };
 
 // Reads the settings; on a bad value says which setting and why.

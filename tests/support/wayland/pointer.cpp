@@ -1,0 +1,77 @@
+// The tests' pointer: a zwlr_virtual_pointer_v1 plugged into the headless
+// seat for as long as this runs, moved and clicked by lines on stdin:
+//   click X Y   move there, press and release button 1
+//   down X Y    move there and press;  up X Y   move there and release
+// Each line is answered with "ok" once the compositor has handled it.
+//   voltrim-wl-pointer WIDTH HEIGHT   (the layout's size, for absolute moves)
+#include <linux/input-event-codes.h>
+#include <wayland-client.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "virtual-pointer-client.h"
+
+namespace {
+
+wl_seat *g_seat = nullptr;
+zwlr_virtual_pointer_manager_v1 *g_manager = nullptr;
+
+void on_global(void *, wl_registry *registry, uint32_t name, const char *interface, uint32_t) {
+    if (std::strcmp(interface, wl_seat_interface.name) == 0 && !g_seat)
+        g_seat = static_cast<wl_seat *>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+    else if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
+        g_manager = static_cast<zwlr_virtual_pointer_manager_v1 *>(
+            wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
+}
+void on_global_remove(void *, wl_registry *, uint32_t) {}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: voltrim-wl-pointer WIDTH HEIGHT\n");
+        return 2;
+    }
+    const auto width = static_cast<uint32_t>(std::atoi(argv[1])), height = static_cast<uint32_t>(std::atoi(argv[2]));
+    wl_display *display = wl_display_connect(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "voltrim-wl-pointer: no compositor at WAYLAND_DISPLAY\n");
+        return 1;
+    }
+    static const wl_registry_listener kListener{on_global, on_global_remove};
+    wl_registry_add_listener(wl_display_get_registry(display), &kListener, nullptr);
+    wl_display_roundtrip(display);
+    if (!g_manager) {
+        std::fprintf(stderr, "voltrim-wl-pointer: the compositor offers no zwlr_virtual_pointer_manager_v1\n");
+        return 1;
+    }
+    zwlr_virtual_pointer_v1 *pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(g_manager, g_seat);
+    wl_display_roundtrip(display);
+    std::cout << "ok" << std::endl;
+
+    uint32_t time = 1;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::istringstream words(line);
+        std::string what;
+        uint32_t x = 0, y = 0;
+        words >> what >> x >> y;
+        zwlr_virtual_pointer_v1_motion_absolute(pointer, time++, x, y, width, height);
+        zwlr_virtual_pointer_v1_frame(pointer);
+        for (const bool press : {true, false}) {
+            if ((what == "down" && !press) || (what == "up" && press) || what == "move") continue;
+            zwlr_virtual_pointer_v1_button(pointer, time++, BTN_LEFT,
+                                           press ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
+            zwlr_virtual_pointer_v1_frame(pointer);
+        }
+        if (wl_display_roundtrip(display) < 0) return 1;
+        std::cout << "ok" << std::endl;
+    }
+    wl_display_disconnect(display);
+    return 0;
+}

@@ -1,0 +1,45 @@
+// The gauge on an output of scale 2: each program pixel a 2 x 2 block, in the
+// same place of the program's screen; and on the output asked for by name.
+#include "wayland_fixture.h"
+
+using namespace wayland_test;
+
+namespace {
+
+class ScaledOutput : public WaylandDesktop {
+protected:
+    ScaledOutput() { set_output_scale("2"); }
+};
+
+}  // namespace
+
+TEST_F(ScaledOutput, GaugeIsTheScaleOneRenderingDoubled) {
+    auto g = gauge({"VOLTRIM_POWER_TRACE=" + trace(3987, 1, 9, 315)});
+    const plat::Surface want = gauge_showing(3987, 1, 9, 315, 2);
+    ASSERT_EQ(want.size(), (plat::Size{92, 48}));
+    // grim takes the output at its own scale: the area's device pixels.
+    EXPECT_TRUE(shows({kWidth - 50, 4, kWidth - 4, 28}, want, "the gauge doubled"));
+}
+
+namespace {
+
+class TwoOutputs : public WaylandDesktop {
+protected:
+    TwoOutputs() { set_outputs(2); }
+};
+
+}  // namespace
+
+TEST_F(TwoOutputs, GaugeGoesOnTheOutputNamed) {
+    auto g = gauge({"VOLTRIM_OUTPUT=HEADLESS-2"});
+    // The second output stands right of the first.
+    EXPECT_TRUE(shows({2 * kWidth - 50, 4, 2 * kWidth - 4, 28}, gauge_showing(3850, 0, 1, 250), "the gauge"));
+}
+
+TEST_F(TwoOutputs, AnOutputNotThereEndsWithOneNamingTheSetting) {
+    auto g = gauge({"VOLTRIM_OUTPUT=HEADLESS-7"});
+    EXPECT_EQ(g->wait(10s), 1);
+    const std::string err = stderr_of(*g);
+    EXPECT_NE(err.find("VOLTRIM_OUTPUT=HEADLESS-7"), std::string::npos) << err;
+    EXPECT_NE(err.find("HEADLESS-1, HEADLESS-2"), std::string::npos) << err;
+}

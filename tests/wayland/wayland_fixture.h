@@ -1,0 +1,108 @@
+// A headless sway with the programs on it, and what a person can see and do
+// there: screenshots (grim), a pointer (the tests' own virtual pointer),
+// keys (wtype), an ordinary terminal (foot) that notes what it is typed.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/surface.h"
+#include "line_helper.h"
+#include "process.h"
+#include "sway.h"
+
+namespace wayland_test {
+
+using namespace std::chrono_literals;
+using voltrim_test::LineHelper;
+using voltrim_test::Process;
+
+// What the virtual device shows of a window of the program (where and what).
+struct Seen {
+    plat::Rect rect;
+    plat::Surface pixels;
+};
+
+// The output's size in its layout.
+constexpr int kWidth = 640, kHeight = 480;
+
+class WaylandDesktop : public testing::Test {
+protected:
+    static constexpr double kPatience = 20;
+
+    void SetUp() override;
+    void TearDown() override;
+    // The output's scale, as sway takes it; before SetUp.
+    void set_output_scale(std::string scale) { scale_ = std::move(scale); }
+    void set_outputs(int outputs) { outputs_ = outputs; }
+
+    std::unique_ptr<Process> launch(const std::string &path, std::vector<std::string> env = {});
+    std::unique_ptr<Process> gauge(std::vector<std::string> env = {});
+    std::unique_ptr<Process> indicator(const std::string &readings);
+    // What a program started by launch() wrote on stderr so far.
+    std::string stderr_of(const Process &p);
+    std::string trace(int mv, int ac, int flag, int temperature);
+    // The gauge's window as the virtual device shows it with that reading,
+    // each pixel a block of `scale`.
+    plat::Surface gauge_showing(int mv, int ac, int flag, int temperature, int scale = 1);
+    // The stand-in indicator as the virtual device shows it with that
+    // reading (its window, 46 x 24 in the gauge's place).
+    plat::Surface indicator_showing(const std::string &readings);
+    // The tap menu the virtual device opens for a tap there, and the Status
+    // box it opens from it, on a screen of this output's size.
+    Seen menu_at(plat::Point tap);
+    // The centre of that item of the menu opened by a tap there.
+    plat::Point item_at(plat::Point tap, const std::u16string &text);
+    Seen status_box_after(plat::Point tap, int mv, int ac, int flag, int temperature);
+
+    // The output's pixels in that area of its layout (device pixels).
+    plat::Surface shot(const plat::Rect &area);
+    // Waits until the area shows `want`.
+    testing::AssertionResult shows(const plat::Rect &area, const plat::Surface &want, const std::string &what);
+
+    void click(plat::Point at);
+    void type(const std::string &text);
+    void key(const std::string &name);
+    // An ordinary terminal, focused, that writes what it is typed to a
+    // file; `fullscreen` as sway does it. False (and a failure) when it
+    // did not come up.
+    bool start_terminal(bool fullscreen = false);
+    std::string typed();
+
+    template <typename F>
+    bool eventually(F &&f, double seconds = kPatience) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (f()) return true;
+            pause(0.01);
+        }
+        return f();
+    }
+    template <typename F>
+    testing::AssertionResult wait_until(F &&f, const std::string &what, double seconds = kPatience) {
+        if (eventually(f, seconds)) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << what << " did not happen within " << seconds << " s";
+    }
+    template <typename F>
+    bool stays(F &&f, double seconds) {
+        return !eventually([&] { return !f(); }, seconds);
+    }
+    void pause(double seconds);
+    std::string save(const std::string &name, const plat::Surface &pixels);
+
+    std::string scale_ = "1";
+    int outputs_ = 1;
+    std::unique_ptr<voltrim_test::Sway> sway_;
+    std::unique_ptr<LineHelper> pointer_;
+    std::unique_ptr<Process> keyboard_, terminal_;
+    std::string dir_;
+    std::map<pid_t, std::string> stderr_paths_;
+};
+
+}  // namespace wayland_test
