@@ -223,10 +223,17 @@ void SysfsTree::collect(Slot &s) {
 }
 
 bool SysfsTree::read(SYSTEM_POWER_STATUS_EX2 &out, Millis now) {
-    const bool listing = !listed_ || stale_ || now < listed_at_ || now - listed_at_ >= kRelistEvery;
-    // A folder put in the root's place (a copy renamed over it) is read from
-    // its next listing on, not the old one through what is open of it.
-    if (listing && dir_ >= 0 && !same_root()) close_all();
+    bool listing = !listed_ || stale_ || now < listed_at_ || now - listed_at_ >= kRelistEvery;
+    // A folder put in the root's place (a copy renamed over it) is listed
+    // and read at once, not the old one through what is open of it.
+    const bool root_due = !on_sysfs_ && (now < root_checked_at_ || now - root_checked_at_ >= kRootCheckEvery);
+    if (dir_ >= 0 && (listing || root_due)) {
+        root_checked_at_ = now;
+        if (!same_root()) {
+            close_all();
+            listing = true;
+        }
+    }
     if (dir_ < 0) {
         dir_ = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir_ < 0) {

@@ -16,7 +16,8 @@
 // now name, so a file replaced by rename is read afresh; sysfs never
 // renames its files, so it is spared those calls. Every listing compares
 // the class folder's own inode with the one its path names, so a folder
-// renamed into its place is followed too.
+// renamed into its place is followed too; off sysfs that is also done every
+// kRootCheckEvery between listings (sysfs itself is never replaced).
 //
 // When a supply has no `uevent`, or it cannot be read, or it is not a power
 // supply's (no POWER_SUPPLY_NAME line), its attribute files are read
@@ -42,6 +43,9 @@ namespace plat {
 class SysfsTree {
 public:
     static constexpr Millis kRelistEvery = 10'000;
+    // Off sysfs, how often the class folder's path is looked up between
+    // listings, for a folder renamed into its place.
+    static constexpr Millis kRootCheckEvery = 3'000;
 
     // `cells` as for FollowedBattery.
     explicit SysfsTree(std::string root, int cells = 0, const SysfsIo &io = real_sysfs_io());
@@ -84,6 +88,7 @@ private:
     bool stale_ = false;                  // a read failed, or the battery's charging changed, since the last listing
     std::optional<ChargeStatus> charge_;  // the followed battery's, at the last read
     Millis listed_at_ = 0;
+    Millis root_checked_at_ = 0;  // when the class folder's path was last looked up
     uint64_t identities_ = 0;
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<NamedSupply> named_;

@@ -429,6 +429,22 @@ TEST_P(SysfsFault, IsSurvivedAndForgotten) {
 INSTANTIATE_TEST_SUITE_P(Tree, SysfsFault, testing::ValuesIn(kFaults),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A copy of the tree renamed over it, as a container's or a test's root may
+// be, is read within a few seconds, not only at the next listing.
+TEST_F(SysfsLive, FollowsAFolderRenamedIntoItsPlaceWithinSeconds) {
+    copy("laptop");
+    ASSERT_EQ(read(0), kGood);
+    const fs::path next = P(root()) += ".new", old = P(root()) += ".old";
+    fs::copy(fixture("laptop"), next, fs::copy_options::recursive);
+    dir_.write("power_supply.new/BAT0/uevent",
+               battery_uevent("BAT0", "POWER_SUPPLY_STATUS=Discharging\nPOWER_SUPPLY_CAPACITY=20\n"
+                                      "POWER_SUPPLY_VOLTAGE_NOW=11100000\n"));
+    fs::rename(root(), old);
+    fs::rename(next, root());
+    fs::remove_all(old);
+    EXPECT_EQ(read(SysfsTree::kRootCheckEvery).mv, 3700u);
+}
+
 TEST_F(SysfsLive, SaysOnceWhatCannotBeReadAndHowManyCells) {
     test::FaultyIo &io = test::FaultyIo::get();
     io.clear();
