@@ -437,8 +437,9 @@ TEST_F(SysfsLive, FollowsAFolderRenamedIntoItsPlaceWithinSeconds) {
     const fs::path next = P(root()) += ".new", old = P(root()) += ".old";
     fs::copy(fixture("laptop"), next, fs::copy_options::recursive);
     dir_.write("power_supply.new/BAT0/uevent",
-               battery_uevent("BAT0", "POWER_SUPPLY_STATUS=Discharging\nPOWER_SUPPLY_CAPACITY=20\n"
-                                      "POWER_SUPPLY_VOLTAGE_NOW=11100000\n"));
+               battery_uevent("BAT0",
+                              "POWER_SUPPLY_STATUS=Discharging\nPOWER_SUPPLY_CAPACITY=20\n"
+                              "POWER_SUPPLY_VOLTAGE_NOW=11100000\n"));
     fs::rename(root(), old);
     fs::rename(next, root());
     fs::remove_all(old);
