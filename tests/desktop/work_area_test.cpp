@@ -87,3 +87,13 @@ INSTANTIATE_TEST_SUITE_P(Desktop, WorkArea,
                                          AreaCase{"awesome", 2, nullptr}));
 
 }  // namespace
+
+TEST_F(Desktop, ABadAreaStopsTheGaugeNamingTheSetting) {
+    const auto o = voltrim_test::run({VOLTRIM_GAUGE},
+                                     {"DISPLAY=" + display_name_, "VOLTRIM_DRIVER=x11", "VOLTRIM_AREA=panel",
+                                      "VOLTRIM_POWER_TRACE=" + trace(3850, 0, 1, 250)},
+                                     dir_, 30s);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find("VOLTRIM_AREA=panel: expected workarea or monitor"), std::string::npos) << o.err;
+    EXPECT_FALSE(find("Voltrim", 0.5, false)) << "a window came up";
+}

@@ -65,8 +65,8 @@ class Driver {
 public:
     virtual ~Driver() = default;
 
-    // The primary monitor's size: the screen the program sees, whose origin
-    // is the origin of every rect the seam passes.
+    // The primary monitor's usable size (less its panels): the screen the
+    // program sees, whose origin is the origin of every rect the seam passes.
     virtual Size screen_size() = 0;
     // The monitor that holds `at`, else the one nearest to it, in the same
     // coordinates; the primary one is Rect::of({0, 0}, screen_size()).
