@@ -27,7 +27,7 @@ std::unique_ptr<Driver> make_wayland_driver(const std::string &display_name, std
                 " has no output of that name (it has " + connection->output_names() + ")";
         return nullptr;
     }
-    auto signals = wayland::SignalPipe::open(error);
+    auto signals = SignalPipe::open(error);
     if (!signals) {
         refusal = WaylandRefusal::Other;
         error = connection->name() + ": " + error;

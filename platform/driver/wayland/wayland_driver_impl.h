@@ -12,11 +12,11 @@
 
 #include "connection.h"
 #include "driver/driver.h"
+#include "driver/signal_pipe.h"
 #include "input_translation.h"
 #include "keys.h"
 #include "session_registry.h"
 #include "shm_buffers.h"
-#include "signal_pipe.h"
 
 struct wl_keyboard;
 struct wl_output;

@@ -16,7 +16,7 @@ std::unique_ptr<Driver> make_x11_driver(const std::string &display_name, std::st
                                         bool whole_monitor) {
     auto connection = x11::Connection::open(display_name, error);
     if (!connection) return nullptr;
-    auto signals = x11::SignalPipe::open(error);
+    auto signals = SignalPipe::open(error);
     if (!signals) {
         error = "display '" + connection->name() + "': " + error;
         return nullptr;

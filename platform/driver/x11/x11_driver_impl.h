@@ -11,9 +11,9 @@
 #include "compositing.h"
 #include "connection.h"
 #include "driver/driver.h"
+#include "driver/signal_pipe.h"
 #include "monitors.h"
 #include "scaling.h"
-#include "signal_pipe.h"
 #include "work_area.h"
 
 namespace plat::x11 {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace plat::x11 {
+namespace plat {
 
 class SignalPipe {
 public:
@@ -30,4 +30,4 @@ private:
     int slot_;
 };
 
-}  // namespace plat::x11
+}  // namespace plat

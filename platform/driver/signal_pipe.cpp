@@ -1,4 +1,4 @@
-#include "signal_pipe.h"
+#include "driver/signal_pipe.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <csignal>
 #include <cstring>
 
-namespace plat::wayland {
+namespace plat {
 
 namespace {
 
@@ -80,4 +80,4 @@ bool SignalPipe::drain() {
     return any;
 }
 
-}  // namespace plat::wayland
+}  // namespace plat
