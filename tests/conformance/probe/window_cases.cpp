@@ -110,9 +110,14 @@ void kept_window_cases(void) {
 
     begin_case("show_commands");
     w = make_window(TEXT(""), WS_POPUP, 0, 20, 30, 40, 30);
-    say("ShowWindow(12) %d visible %d", ShowWindow(w, 12), IsWindowVisible(w));
-    say("ShowWindow(-1) %d visible %d", ShowWindow(w, -1), IsWindowVisible(w));
-    say("ShowWindow(SW_SHOWNA) %d visible %d", ShowWindow(w, SW_SHOWNA), IsWindowVisible(w));
+    // Each call before its look: the order a call's arguments are worked
+    // out in is the compiler's.
+    const int commands[] = {12, -1, SW_SHOWNA};
+    const char *names[] = {"12", "-1", "SW_SHOWNA"};
+    for (int i = 0; i < 3; ++i) {
+        const BOOL was = ShowWindow(w, commands[i]);
+        say("ShowWindow(%s) %d visible %d", names[i], was, IsWindowVisible(w));
+    }
     DestroyWindow(w);
 
     // Those that do not follow from the screen's size, which differs
