@@ -12,6 +12,7 @@
 
 #include "core/surface.h"
 #include "menu/menu_state.h"
+#include "patience.h"
 #include "process.h"
 #include "x11/xlib.h"
 #include "xvfb.h"
@@ -77,25 +78,16 @@ protected:
     // Waits until `f` holds, up to `seconds`.
     template <typename F>
     bool eventually(F &&f, double seconds = kPatience) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (f()) return true;
-            pause(0.01);
-        }
-        return f();
+        return voltrim_test::eventually(f, seconds, [this] { pause(0.01); });
     }
-    // The same, failing with `what` never happened.
     template <typename F>
     testing::AssertionResult wait_until(F &&f, const std::string &what, double seconds = kPatience) {
-        if (eventually(f, seconds)) return testing::AssertionSuccess();
-        return testing::AssertionFailure() << what << " did not happen within " << seconds << " s";
+        return voltrim_test::wait_until(f, what, seconds, [this] { pause(0.01); });
     }
-
-    // `f` holds all the while `seconds` pass: for what must not happen,
-    // where only time tells.
+    // `f` holds all the while `seconds` pass.
     template <typename F>
     bool stays(F &&f, double seconds) {
-        return !eventually([&] { return !f(); }, seconds);
+        return voltrim_test::stays(f, seconds, [this] { pause(0.01); });
     }
 
     // Another client holds the pointer, or the keyboard, grabbed.

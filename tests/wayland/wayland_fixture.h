@@ -14,6 +14,7 @@
 
 #include "core/surface.h"
 #include "line_helper.h"
+#include "patience.h"
 #include "process.h"
 #include "sway.h"
 
@@ -77,21 +78,16 @@ protected:
 
     template <typename F>
     bool eventually(F &&f, double seconds = kPatience) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (f()) return true;
-            pause(0.01);
-        }
-        return f();
+        return voltrim_test::eventually(f, seconds, [this] { pause(0.01); });
     }
     template <typename F>
     testing::AssertionResult wait_until(F &&f, const std::string &what, double seconds = kPatience) {
-        if (eventually(f, seconds)) return testing::AssertionSuccess();
-        return testing::AssertionFailure() << what << " did not happen within " << seconds << " s";
+        return voltrim_test::wait_until(f, what, seconds, [this] { pause(0.01); });
     }
+    // `f` holds all the while `seconds` pass.
     template <typename F>
     bool stays(F &&f, double seconds) {
-        return !eventually([&] { return !f(); }, seconds);
+        return voltrim_test::stays(f, seconds, [this] { pause(0.01); });
     }
     void pause(double seconds);
     std::string save(const std::string &name, const plat::Surface &pixels);
