@@ -12,9 +12,7 @@ std::optional<BoxView> open_box(Context &ctx) {
         const Window *w = shown_popup(ctx, it->first);
         if (!w) continue;
         const BoxRun &run = *it->second;
-        BoxView view{
-            it->first, run.caption, run.text, w->rect, run.layout.buttons.front().translated(w->rect.left, w->rect.top),
-            {}};
+        BoxView view{it->first, run.caption, run.text, w->rect, {}};
         for (const Rect &b : run.layout.buttons) view.buttons.push_back(b.translated(w->rect.left, w->rect.top));
         return view;
     }

@@ -67,7 +67,6 @@ std::optional<WindowPixels> screen_pixels(bool) {
     WindowPixels pixels;
     pixels.pixels = &c.windows().screen;
     pixels.clip = c.windows().screen.bounds();
-    pixels.changed = &c.windows().screen_changed;
     return pixels;
 }
 

@@ -124,7 +124,7 @@ TEST(TapMenu, AboutNamesTheProgramItsVersionAndYear) {
     const std::string text = narrow(b->text);
     for (const char *part : {"Voltrim", "1.0.0", "2026"}) EXPECT_NE(text.find(part), std::string::npos) << text;
     g.save("about-box", g.device().screenshot(), 2);
-    g.session.tap(centre(b->ok));
+    g.session.tap(centre(b->ok()));
     EXPECT_FALSE(box_of(g));
 }
 
@@ -247,7 +247,7 @@ TEST(TapMenu, ASecondTapWhileABoxIsOpenOpensAnotherMenuOnTop) {
     EXPECT_NE(second->window, first->window);
     g.save("two-boxes", g.device().screenshot(), 2);
 
-    g.session.tap(centre(second->ok));
+    g.session.tap(centre(second->ok()));
     const auto left = box_of(g);
     ASSERT_TRUE(left);
     EXPECT_EQ(left->window, first->window);

@@ -35,7 +35,8 @@ plat::Point status_ok_at(plat::Point tap, const std::vector<plat::MenuItemView> 
         if (item.text == u"Status...") g.session.tap(centre_of(item));
     const auto box = plat::open_box(g.session.context());
     EXPECT_TRUE(box);
-    return box ? plat::Point{(box->ok.left + box->ok.right) / 2, (box->ok.top + box->ok.bottom) / 2} : plat::Point{};
+    return box ? plat::Point{(box->ok().left + box->ok().right) / 2, (box->ok().top + box->ok().bottom) / 2}
+               : plat::Point{};
 }
 
 class DesktopFaults : public DesktopMenu {

@@ -69,9 +69,9 @@ TEST(Box, IsCentredWithItsButtonCentredBelowTheText) {
     ASSERT_TRUE(b);
     EXPECT_NEAR(b->rect.left + b->rect.right, 240, 1);
     EXPECT_NEAR(b->rect.top + b->rect.bottom, 320, 1);
-    EXPECT_EQ(b->ok.intersected(b->rect), b->ok);
-    EXPECT_NEAR(b->ok.left + b->ok.right, b->rect.left + b->rect.right, 1);
-    EXPECT_GT(b->ok.top, b->rect.top + b->rect.height() / 2);
+    EXPECT_EQ(b->ok().intersected(b->rect), b->ok());
+    EXPECT_NEAR(b->ok().left + b->ok().right, b->rect.left + b->rect.right, 1);
+    EXPECT_GT(b->ok().top, b->rect.top + b->rect.height() / 2);
     EXPECT_EQ(b->caption, u"Bttery Status");
     EXPECT_EQ(b->text, u"BatteryVoltage: 3987 mV\nBatteryTemperature: 31 C");
     r.session.press(K::Enter);
@@ -87,10 +87,10 @@ TEST(Box, DrawsCaptionBarIconBodyAndButton) {
     EXPECT_EQ(shot.at(box.left, box.top), plat::look::kFrame);
     EXPECT_EQ(shot.at(box.right - 2, box.top + 2), plat::look::kCaption);
     EXPECT_EQ(shot.at(box.left + 3, box.bottom - 3), plat::look::kFace);
-    EXPECT_EQ(shot.at(b->ok.left + 3, b->ok.top + 3), plat::look::kButtonFace);
+    EXPECT_EQ(shot.at(b->ok().left + 3, b->ok().top + 3), plat::look::kButtonFace);
     // The icon: blue around a white "i", somewhere in the body's left part.
     int blue = 0;
-    for (int y = box.top + 20; y < b->ok.top; ++y)
+    for (int y = box.top + 20; y < b->ok().top; ++y)
         for (int x = box.left; x < box.left + 40; ++x) {
             const plat::Pixel p = shot.at(x, y);
             blue += ((p & 0xFF) > 0xA0 && ((p >> 16) & 0xFF) < 0x60) ? 1 : 0;
@@ -137,10 +137,10 @@ void press_release(Probe &r, Point down, Point up) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoxClosing,
-    testing::Values(Closing{"tap_ok", [](Probe &r, const plat::BoxView &b) { r.session.tap(centre(b.ok)); }, true},
+    testing::Values(Closing{"tap_ok", [](Probe &r, const plat::BoxView &b) { r.session.tap(centre(b.ok())); }, true},
                     Closing{"tap_ok_corner",
                             [](Probe &r, const plat::BoxView &b) {
-                                r.session.tap({b.ok.right - 1, b.ok.bottom - 1});
+                                r.session.tap({b.ok().right - 1, b.ok().bottom - 1});
                             },
                             true},
                     Closing{"enter", [](Probe &r, const plat::BoxView &) { r.session.press(K::Enter); }, true},
@@ -160,17 +160,17 @@ INSTANTIATE_TEST_SUITE_P(
                             false},
                     Closing{"tap_just_below_ok",
                             [](Probe &r, const plat::BoxView &b) {
-                                r.session.tap({centre(b.ok).x, b.ok.bottom});
+                                r.session.tap({centre(b.ok()).x, b.ok().bottom});
                             },
                             false},
                     Closing{"press_ok_release_beside",
                             [](Probe &r, const plat::BoxView &b) {
-                                press_release(r, centre(b.ok), {b.ok.left - 3, centre(b.ok).y});
+                                press_release(r, centre(b.ok()), {b.ok().left - 3, centre(b.ok()).y});
                             },
                             false},
                     Closing{"press_beside_release_on_ok",
                             [](Probe &r, const plat::BoxView &b) {
-                                press_release(r, {b.ok.left - 3, centre(b.ok).y}, centre(b.ok));
+                                press_release(r, {b.ok().left - 3, centre(b.ok()).y}, centre(b.ok()));
                             },
                             false}),
     [](const testing::TestParamInfo<Closing> &info) { return std::string(info.param.name); });
@@ -180,13 +180,13 @@ TEST(Box, ButtonLooksPressedWhileHeld) {
     r.open_box();
     auto b = r.box_view();
     ASSERT_TRUE(b);
-    const plat::Pixel up = r.session.device().screenshot().at(b->ok.left + 1, b->ok.top + 1);
-    r.session.device().press_at(centre(b->ok), true);
+    const plat::Pixel up = r.session.device().screenshot().at(b->ok().left + 1, b->ok().top + 1);
+    r.session.device().press_at(centre(b->ok()), true);
     r.session.settle();
-    const plat::Pixel down = r.session.device().screenshot().at(b->ok.left + 1, b->ok.top + 1);
+    const plat::Pixel down = r.session.device().screenshot().at(b->ok().left + 1, b->ok().top + 1);
     EXPECT_EQ(up, plat::look::kButtonLight);
     EXPECT_EQ(down, plat::look::kButtonShadow);
-    r.session.device().press_at(centre(b->ok), false);
+    r.session.device().press_at(centre(b->ok()), false);
     r.session.settle();
     EXPECT_EQ(results, std::vector<int>{IDOK});
 }
@@ -200,7 +200,7 @@ TEST(Box, SpacePushesTheButtonAndAnswersOnRelease) {
     ASSERT_TRUE(b);
     r.session.device().key_event(K::Space, true);
     r.session.settle();
-    EXPECT_EQ(r.session.device().screenshot().at(b->ok.left + 1, b->ok.top + 1), plat::look::kButtonShadow);
+    EXPECT_EQ(r.session.device().screenshot().at(b->ok().left + 1, b->ok().top + 1), plat::look::kButtonShadow);
     EXPECT_TRUE(results.empty());
     EXPECT_TRUE(r.box_view());
     r.session.device().key_event(K::Space, false);
@@ -241,9 +241,9 @@ TEST(Box, TextTooBigForTheScreenIsCutButTheButtonStays) {
     ASSERT_TRUE(b);
     const Rect screen{0, 0, 240, 320};
     EXPECT_EQ(b->rect.intersected(screen), b->rect);
-    EXPECT_EQ(b->ok.intersected(b->rect), b->ok);
-    EXPECT_FALSE(b->ok.empty());
-    r.session.tap(centre(b->ok));
+    EXPECT_EQ(b->ok().intersected(b->rect), b->ok());
+    EXPECT_FALSE(b->ok().empty());
+    r.session.tap(centre(b->ok()));
     EXPECT_EQ(results, std::vector<int>{IDOK});
 }
 
@@ -344,7 +344,7 @@ TEST(Box, ABoxInsideABoxIsTheInnermostUntilItCloses) {
     ASSERT_TRUE(r.box_view());
     EXPECT_EQ(r.box_view()->window, outer->window);
     EXPECT_EQ(results, std::vector<int>{IDOK});
-    r.session.tap(centre(outer->ok));
+    r.session.tap(centre(outer->ok()));
     EXPECT_EQ(results, (std::vector<int>{IDOK, IDOK}));
     EXPECT_EQ(r.watcher.boxes_closed, (std::vector<std::u16string>{u"Two", u"One"}));
 }

@@ -52,9 +52,9 @@ TEST_F(NoFont, BoxOpensAndClosesByTapAndKey) {
     r.open_box({u"One\nTwo", u"Probe"});
     auto b = r.box_view();
     ASSERT_TRUE(b);
-    EXPECT_FALSE(b->ok.empty());
-    EXPECT_EQ(b->ok.intersected(b->rect), b->ok);
-    r.session.tap(centre(b->ok));
+    EXPECT_FALSE(b->ok().empty());
+    EXPECT_EQ(b->ok().intersected(b->rect), b->ok());
+    r.session.tap(centre(b->ok()));
     r.open_box();
     r.session.press(plat::Key::Escape);
     EXPECT_EQ(results, (std::vector<int>{IDOK, IDOK}));

@@ -136,7 +136,7 @@ protected:
     void close_box() {
         const auto box = plat::open_box(session_.context());
         ASSERT_TRUE(box);
-        session_.tap(centre(box->ok));
+        session_.tap(centre(box->ok()));
     }
 
     // What a person does now and then: both boxes, a menu dismissed, ticks

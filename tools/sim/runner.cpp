@@ -297,7 +297,7 @@ void Runner::act(const Command &, const PressOk &) {
     ensure_started();
     const auto box = session_->running() ? plat::open_box(session_->context()) : std::nullopt;
     if (!box) stop("no message box is open to press OK in");
-    tap(centre(box->ok));
+    tap(centre(box->ok()));
 }
 
 template <>

@@ -19,8 +19,10 @@ struct BoxView {
     std::u16string caption;
     std::u16string text;
     Rect rect;
-    Rect ok;                    // the OK button, or the first of its buttons
     std::vector<Rect> buttons;  // every button, left to right
+
+    // The OK button, or the first of its buttons.
+    Rect ok() const { return buttons.front(); }
 };
 
 std::optional<BoxView> open_box(Context &ctx);

@@ -48,7 +48,6 @@ public:
     // What GetDC(NULL) draws on: the screen as the program's windows make
     // it up, composed afresh whenever a context on it is used.
     Surface screen;
-    Rect screen_changed;
 
 private:
     HandleTable<Window, HWND, HandleSpace::Window> windows_;
