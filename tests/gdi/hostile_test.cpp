@@ -214,15 +214,19 @@ TEST_F(Hostile, CompatibleBitmapSizes) {
     EXPECT_EQ(context_.gdi().live(plat::GdiKind::Bitmap), 1) << "only the context's own bitmap is left";
 }
 
-// Every raster operation with and without a source context: those that
-// read the source fail without one, the others draw.
+// Every raster operation with and without a source context: those whose
+// result depends on the source fail without one, the others draw.
 TEST_F(Hostile, EveryRasterOperationWithAndWithoutASource) {
     SelectObject(good_, brush_);
+    const plat::Pixel kAll[] = {0x000000, 0xFFFFFF};
     for (unsigned index = 0; index < 256; ++index) {
+        bool reads_source = false;
+        for (plat::Pixel p : kAll)
+            for (plat::Pixel d : kAll)
+                reads_source |= plat::rop3(index, p, 0x000000, d) != plat::rop3(index, p, 0xFFFFFF, d);
         const DWORD code = (index << 16) | 0xFFFF;  // garbage in the low word changes nothing
         EXPECT_EQ(BitBlt(good_, 0, 0, 4, 4, good_, 2, 2, code), TRUE) << index;
-        EXPECT_EQ(BitBlt(good_, 0, 0, 4, 4, nullptr, 0, 0, code), plat::rop3_uses_source(index) ? FALSE : TRUE)
-            << index;
+        EXPECT_EQ(BitBlt(good_, 0, 0, 4, 4, nullptr, 0, 0, code), reads_source ? FALSE : TRUE) << index;
     }
     SelectObject(good_, GetStockObject(NULL_BRUSH));
     EXPECT_EQ(BitBlt(good_, 0, 0, 4, 4, nullptr, 0, 0, PATCOPY), TRUE);

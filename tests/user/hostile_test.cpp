@@ -277,7 +277,7 @@ TEST(HostileArguments, PaintAndContexts) {
              0},
             {"ReleaseDC(destroyed, a context of the live window)", [&] { return ReleaseDC(h.dead, GetDC(h.live)); }, 1},
             {"InvalidateRect(destroyed)", [&] { return InvalidateRect(h.dead, nullptr, TRUE); }, 0},
-            {"InvalidateRect(NULL) repaints every window", [] { return InvalidateRect(nullptr, nullptr, FALSE); }, 1},
+            {"InvalidateRect(NULL)", [] { return InvalidateRect(nullptr, nullptr, FALSE); }, 1},
             {"InvalidateRect over the whole plane", [&] { return InvalidateRect(h.live, &huge, TRUE); }, 1},
             {"ValidateRect(garbage)", [&] { return ValidateRect(h.garbage, nullptr); }, 0},
             {"BeginPaint(live, NULL)", [&] { return is(BeginPaint(h.live, nullptr), nullptr); }, 1},
