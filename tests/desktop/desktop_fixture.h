@@ -45,8 +45,8 @@ protected:
     // Looks at and acts on that display from now on (SetUp attaches its Xvfb).
     void attach(const std::string &display);
 
-    // A window manager on this display (one of voltrim_test::
-    // window_managers()), then xcompmgr compositing over it: each waits
+    // A window manager on this display (openbox, fluxbox, icewm, xfwm4, i3
+    // or awesome), then xcompmgr compositing over it: each waits
     // until it has taken the screen, and skips the test when it is not
     // installed.
     void start_window_manager(const std::string &name = "openbox");

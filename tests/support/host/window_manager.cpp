@@ -48,15 +48,6 @@ const Manager *manager(const std::string &name) {
 
 }  // namespace
 
-const std::vector<std::string> &window_managers() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> out;
-        for (const Manager &m : managers()) out.emplace_back(m.name);
-        return out;
-    }();
-    return names;
-}
-
 std::string window_manager_missing(const std::string &name) {
     const Manager *m = manager(name);
     if (!m) return name + " is not a window manager the tests know";

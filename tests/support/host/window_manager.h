@@ -11,9 +11,6 @@
 
 namespace voltrim_test {
 
-// openbox, fluxbox, icewm, xfwm4, i3 and awesome.
-const std::vector<std::string> &window_managers();
-
 // Why `name` cannot run here ("" when it can): its program is missing.
 std::string window_manager_missing(const std::string &name);
 
