@@ -55,9 +55,9 @@ struct SysfsTree::Slot {
     std::string name;
     ino_t ino = 0;  // a supply that comes back gets a new inode
     uint64_t identity = 0;
-    bool seen = false;   // in the listing under way
-    int unreadable = 0;  // the errno that kept one of its files from opening, since the listing
-    bool told = false;   // the user has been told it cannot be read
+    bool seen = false;        // in the listing under way
+    bool unreadable = false;  // one of its files would not open, since the listing
+    bool told = false;        // the user has been told it cannot be read
     File uevent;
     File attrs[kPropCount];
     SupplyValues values;
@@ -114,7 +114,7 @@ bool SysfsTree::list() {
     }
     std::erase_if(slots_, [](const auto &s) { return !s->seen; });
     for (auto &s : slots_) {
-        s->unreadable = 0;
+        s->unreadable = false;
         s->each_file([](File &f, const char *) { f.missing = false; });
     }
     return true;
@@ -174,7 +174,7 @@ ssize_t SysfsTree::read_file(Slot &s, File &f, const char *file) {
 }
 
 void SysfsTree::tell_unreadable(Slot &s, const char *path, int err) {
-    s.unreadable = err;
+    s.unreadable = true;
     if (s.told) return;
     s.told = true;
     say_cannot_read(root_ + "/" + path, err);
