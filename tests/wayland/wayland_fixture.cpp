@@ -1,12 +1,5 @@
 #include "wayland_fixture.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -16,8 +9,6 @@
 #include "gauge_fixture.h"
 #include "gdi/png.h"
 #include "menu/menu_state.h"
-
-extern char **environ;
 
 namespace wayland_test {
 

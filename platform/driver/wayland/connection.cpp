@@ -57,12 +57,10 @@ void Connection::on_global(void *data, wl_registry *registry, uint32_t name, con
     auto *c = static_cast<Connection *>(data);
     const std::string_view i = interface;
     if (i == wl_compositor_interface.name) {
-        c->compositor_version = std::min(version, kCompositor);
         c->compositor = bind<wl_compositor>(registry, name, &wl_compositor_interface, version, kCompositor);
     } else if (i == wl_shm_interface.name) {
         c->shm = bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
     } else if (i == wl_seat_interface.name && !c->seat) {
-        c->seat_version = std::min(version, kSeat);
         c->seat = bind<wl_seat>(registry, name, &wl_seat_interface, version, kSeat);
         wl_seat_add_listener(c->seat, &kSeatListener, c);
     } else if (i == wl_output_interface.name) {

@@ -44,10 +44,8 @@ public:
     int fd() const;
 
     wl_compositor *compositor = nullptr;
-    uint32_t compositor_version = 0;
     wl_shm *shm = nullptr;
     wl_seat *seat = nullptr;
-    uint32_t seat_version = 0;
     // What the seat has (pointer, keyboard, touch), as it said last; it says
     // so once bound, before the driver is there to hear it.
     uint32_t seat_capabilities = 0;

@@ -76,7 +76,6 @@ void WaylandDriver::catcher_configured(uint32_t serial, Size size) {
 void WaylandDriver::set_catching(bool on) {
     Catcher &c = catcher_;
     if (!c.surface) return;
-    c.catching = on;
     wl_region *region = nullptr;  // null: the whole surface
     if (!on) region = wl_compositor_create_region(connection_->compositor);
     wl_surface_set_input_region(c.surface, region);

@@ -39,7 +39,7 @@ bool ShmBuffers::ensure(wl_shm *shm, Size size, bool alpha, std::string &error) 
     const size_t stride = static_cast<size_t>(size.width) * 4;
     const size_t one = stride * static_cast<size_t>(size.height);
     bytes_ = one * 2;
-    fd_ = memfd_create("voltrim-window", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    fd_ = memfd_create("voltrim-window", MFD_CLOEXEC);
     if (fd_ < 0 || ftruncate(fd_, static_cast<off_t>(bytes_)) != 0) {
         error = std::string("cannot make the shared memory of a window's pixels: ") + std::strerror(errno);
         release();

@@ -26,7 +26,6 @@ public:
     // `alpha`), unless they are that already; false, with `error` set, when
     // no memory can be had.
     bool ensure(wl_shm *shm, Size size, bool alpha, std::string &error);
-    Size size() const { return size_; }
     // The pixels of a buffer the compositor does not hold, marked held from
     // now on, or nullptr when it holds both.
     uint32_t *take(wl_buffer *&buffer);

@@ -62,7 +62,6 @@ struct Catcher {
     ShmBuffers buffer;
     Size size;
     bool configured = false;
-    bool catching = false;
 };
 
 class WaylandDriver final : public Driver {
