@@ -173,6 +173,8 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
 
 HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
     Context &c = ctx();
+    // An empty class name is no class: only a null one means any.
+    if (lpClassName && !is_atom_arg(lpClassName) && !lpClassName[0]) return nullptr;
     for (HWND h : c.windows().handles()) {
         Window *w = c.windows().find(h);
         // A window being destroyed is found until it is gone, as on the desktop.
@@ -182,7 +184,7 @@ HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
         return h;
     }
     // Other programs' windows: an empty class name asks the driver for any
-    // class; an atom names only a class of ours.
+    // class (a null one, here); an atom names only a class of ours.
     if (lpClassName && is_atom_arg(lpClassName)) return nullptr;
     const std::u16string title = lpWindowName ? lpWindowName : u"";
     auto id = c.driver().find_foreign(lpClassName ? lpClassName : u"", lpWindowName ? &title : nullptr);

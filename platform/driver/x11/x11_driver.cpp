@@ -142,6 +142,7 @@ void X11Driver::show_window(NativeId id, bool visible) {
         XUnmapWindow(display(), w->xid);
         return;
     }
+    w->exposing = true;
     XMapWindow(display(), w->xid);
     if (w->takes_focus) take_keyboard(*w);
     // Others may have stacked above the band while this one was hidden;
@@ -154,7 +155,9 @@ void X11Driver::show_window(NativeId id, bool visible) {
 void X11Driver::move_window(NativeId id, const Rect &rect) {
     NativeWindow *w = find(id);
     if (!w) return;
+    const Rect was = w->rect;
     w->rect = on_root(rect);
+    if (w->visible && (was.width() != w->rect.width() || was.height() != w->rect.height())) w->exposing = true;
     XMoveResizeWindow(display(), w->xid, w->rect.left, w->rect.top, side(w->rect.width()), side(w->rect.height()));
 }
 
