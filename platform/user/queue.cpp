@@ -261,6 +261,7 @@ LRESULT WINAPI DispatchMessageW(const MSG *lpMsg) {
     Window *w = c.windows().find(lpMsg->hwnd);
     if (!w) return 0;
     c.observer().dispatching(*lpMsg);
+    if (lpMsg->message == WM_PAINT) c.observer().painting(lpMsg->hwnd);
     return send_message(*w, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 

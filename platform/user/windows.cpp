@@ -2,6 +2,8 @@
 // conversions between screen and client coordinates.
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <windows.h>
 
@@ -51,6 +53,7 @@ Window *make_window(Context &c, const WindowClass &cls, const CREATESTRUCTW &cs)
     w->ex_style = cs.dwExStyle;
     w->rect = Rect::of({cs.x, cs.y}, {cs.cx, cs.cy});
     w->owner = cs.hwndParent;
+    w->created_serial = ++c.windows().create_counter;
     w->topmost = (cs.dwExStyle & WS_EX_TOPMOST) != 0;
     w->scale = cls.device_pixels ? std::max(1, c.driver().scale()) : 1;
     w->surface = w->make_surface();
@@ -129,9 +132,13 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
         place_window(c, hWnd, HWND_TOP, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
     else activate_next(c, hWnd);
-    // The windows it owns go before it.
-    for (HWND h : c.windows().handles())
-        if (const Window *owned = c.windows().find(h); owned && owned->owner == hWnd) DestroyWindow(h);
+    // The windows it owns go before it, the newest first, each told.
+    std::vector<std::pair<uint64_t, HWND>> owned;
+    c.windows().each([&](Window &o) {
+        if (o.owner == hWnd) owned.emplace_back(o.created_serial, o.handle);
+    });
+    std::sort(owned.rbegin(), owned.rend());
+    for (const auto &[serial, h] : owned) DestroyWindow(h);
     if (!(w = c.windows().find(hWnd))) return TRUE;
     send_message(*w, WM_DESTROY, 0, 0);
     c.timers().kill_all(hWnd);

@@ -16,7 +16,7 @@
 namespace plat {
 
 // None is what a bad handle is.
-enum class GdiKind : uint8_t { None, DC, Bitmap, Brush, Pen };
+enum class GdiKind : uint8_t { None, DC, Bitmap, Brush, Pen, Palette, Font };
 
 // An object deleted while selected (`doomed`) goes when it is deselected.
 struct Bitmap {
@@ -46,6 +46,16 @@ struct Pen {
     bool doomed = false;
     int width = 1;
     PenStyle style = PenStyle::Solid;
+};
+
+// Stock only: what a context has selected from the start and the layer
+// never draws with (it keeps no palettes, and its text is the popups' own).
+struct Palette {
+    static constexpr GdiKind kKind = GdiKind::Palette;
+};
+
+struct Font {
+    static constexpr GdiKind kKind = GdiKind::Font;
 };
 
 struct DeviceContext {
@@ -90,7 +100,7 @@ public:
     std::vector<HDC> contexts_of(HWND window) const;
 
 private:
-    using Value = std::variant<Bitmap, Brush, Pen, DeviceContext>;
+    using Value = std::variant<Bitmap, Brush, Pen, DeviceContext, Palette, Font>;
     struct Object {
         Value value;
         bool stock = false;
@@ -103,7 +113,7 @@ private:
     }
 
     HandleTable<Object, HGDIOBJ, HandleSpace::GdiObject> objects_;
-    std::array<HGDIOBJ, NULL_PEN + 1> stock_{};
+    std::array<HGDIOBJ, DEFAULT_GUI_FONT + 1> stock_{};
     HBITMAP default_bitmap_ = nullptr;
 };
 
