@@ -57,6 +57,17 @@ void dash_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, P
 // along the bottom and right, as a raised edge or button is drawn.
 void bevel(Surface &dst, const Rect &area, const Rect &clip, Pixel light, Pixel dark);
 
+// A source pixel as a copy from one depth to the other gives it: a
+// monochrome one on colour takes `text` for black and `bk` for white; a
+// colour one on monochrome is white where it equals `bk`, black elsewhere.
+// Between surfaces of one depth it stays as it is.
+inline Pixel converted(Pixel p, bool src_mono, bool dst_mono, Pixel text, Pixel bk) {
+    constexpr Pixel kColour = 0xFFFFFF;
+    if (src_mono && !dst_mono) return (p & kColour) == kWhite ? bk & kColour : text & kColour;
+    if (!src_mono && dst_mono) return (p & kColour) == (bk & kColour) ? kWhite : kBlack;
+    return p;
+}
+
 // Copies `src_rect` of `src` to `dst` with its top-left at `at`, clipped to
 // the source, `clip` and the destination. A monochrome source drawn on
 // colour takes `text` for black and `bk` for white; a colour source drawn on
