@@ -8,7 +8,7 @@ namespace plat {
 
 namespace {
 constexpr int kFrame = 1;
-constexpr int kPadY = 2;      // between the frame and the first and last item
+constexpr int kPadY = 2;  // between the frame and the first and last item
 // An item is a line of text and a pixel, a separator 9 pixels: the
 // platform's menu of three items is 54 pixels tall, 63 with a separator.
 constexpr int kItemPadY = 1;
