@@ -152,15 +152,17 @@ void stroke_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour,
     }
 }
 
-void dash_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, Pixel gap, Rop2 rop2, Dashes dashes) {
+void dash_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, Pixel gap, Rop2 rop2, PenStyle style) {
     static constexpr int kDash[] = {18, 6}, kDot[] = {3, 3}, kDashDot[] = {9, 6, 3, 6},
                          kDashDotDot[] = {9, 3, 3, 3, 3, 3};
     std::span<const int> pattern = kDash;
-    switch (dashes) {
-    case Dashes::Dash: break;
-    case Dashes::Dot: pattern = kDot; break;
-    case Dashes::DashDot: pattern = kDashDot; break;
-    case Dashes::DashDotDot: pattern = kDashDotDot; break;
+    switch (style) {
+    case PenStyle::Solid:
+    case PenStyle::InsideFrame: frame_rect(dst, area, clip, colour, rop2); return;
+    case PenStyle::Dash: break;
+    case PenStyle::Dot: pattern = kDot; break;
+    case PenStyle::DashDot: pattern = kDashDot; break;
+    case PenStyle::DashDotDot: pattern = kDashDotDot; break;
     }
     const Rect limit = clip.intersected(dst.bounds());
     const bool mono = dst.monochrome();

@@ -11,6 +11,7 @@
 #include "core/handle_table.h"
 #include "core/surface.h"
 #include "gdi/drawable.h"
+#include "gdi/raster.h"
 #include "gdi/rop2.h"
 
 namespace plat {
@@ -33,10 +34,6 @@ struct Brush {
     int selections = 0;
     bool doomed = false;
 };
-
-// How a pen's line is drawn: solid, one of the four dash patterns (only
-// one pixel wide), or solid and kept inside the figure it outlines.
-enum class PenStyle : uint8_t { Solid, Dash, Dot, DashDot, DashDotDot, InsideFrame };
 
 struct Pen {
     static constexpr GdiKind kKind = GdiKind::Pen;
@@ -65,12 +62,10 @@ struct DeviceContext {
     HBRUSH brush = nullptr;
     HPEN pen = nullptr;
     Rop2 rop2 = Rop2::CopyPen;
-    Pixel text = kBlack;
-    Pixel background = kWhite;
     // The colours as the program set them, flags and all: what the setters
-    // hand back.
-    COLORREF text_set = 0x000000;
-    COLORREF background_set = 0xFFFFFF;
+    // hand back, and what drawing takes its pixels from.
+    COLORREF text = 0x000000;
+    COLORREF background = 0xFFFFFF;
 };
 
 class GdiTable {
