@@ -202,6 +202,8 @@ BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
     Window *w = ctx().windows().find(hWnd);
     if (!w) return FALSE;
     const bool was_disabled = w->disabled;
+    // Disabled again, it is told again to give up any capture, as recorded.
+    if (was_disabled && !bEnable) send_message(*w, WM_CANCELMODE, 0, 0);
     if (was_disabled == !bEnable) return was_disabled ? TRUE : FALSE;
     w->disabled = !bEnable;
     if (!bEnable) {

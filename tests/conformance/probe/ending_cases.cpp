@@ -52,6 +52,31 @@ void run_ending_cases(void) {
     say("left: owner %d, first %d, second %d", IsWindow(g_owner), IsWindow(g_first_owned), IsWindow(g_second_owned));
     g_owner = g_first_owned = g_second_owned = 0;
 
+    begin_case("owner_destroyed_with_owned_windows_active");
+    g_owner = make_window(TEXT("owner"), WS_POPUP, 0, 0, 0, 10, 10);
+    g_first_owned = owned_by(g_owner, TEXT("first owned"));
+    g_second_owned = owned_by(g_owner, TEXT("second owned"));
+    ShowWindow(g_owner, SW_SHOW);
+    ShowWindow(g_first_owned, SW_SHOW);
+    ShowWindow(g_second_owned, SW_SHOW);
+    settle(g_owner);
+    set_hook(ending_hook);
+    say("DestroyWindow %d", DestroyWindow(g_owner));
+    set_hook(0);
+    g_owner = g_first_owned = g_second_owned = 0;
+
+    begin_case("disabled_twice");
+    g_owner = make_window(TEXT("disabled"), WS_POPUP, 0, 0, 0, 10, 10);
+    ShowWindow(g_owner, SW_SHOW);
+    settle(g_owner);
+    set_hook(ending_hook);
+    say("EnableWindow(FALSE) %d", EnableWindow(g_owner, FALSE));
+    say("EnableWindow(FALSE) again %d", EnableWindow(g_owner, FALSE));
+    say("EnableWindow(TRUE) %d", EnableWindow(g_owner, TRUE));
+    say("DestroyWindow %d", DestroyWindow(g_owner));
+    set_hook(0);
+    g_owner = 0;
+
     begin_case("end_of_session");
     HWND w = make_window(TEXT("ending"), WS_POPUP, 0, 0, 0, 10, 10);
     say("WM_QUERYENDSESSION %ld", (long)DefWindowProcW(w, WM_QUERYENDSESSION, 0, 0));
