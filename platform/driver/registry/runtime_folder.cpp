@@ -50,11 +50,12 @@ Folder open_folder(const char *runtime_dir, bool make) {
         problem = "cannot make " + f.path + ": " + std::strerror(errno);
     if (problem.empty()) {
         f.fd = openat(parent, kName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (f.fd < 0)
-            problem = f.path + (errno == ELOOP     ? " is a symbolic link"
-                                : errno == ENOTDIR ? " is not a folder"
-                                                   : std::string(": ") + std::strerror(errno));
-        else problem = fault(f.fd, f.path);
+        struct stat st {};
+        if (f.fd >= 0) problem = fault(f.fd, f.path);
+        else if (errno != ELOOP && errno != ENOTDIR) problem = f.path + ": " + std::strerror(errno);
+        else if (fstatat(parent, kName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+            problem = f.path + " is a symbolic link";
+        else problem = f.path + " is not a folder";
     }
     close(parent);
     if (!problem.empty()) {
