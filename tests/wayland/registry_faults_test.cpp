@@ -262,21 +262,20 @@ struct FolderFault {
 
 constexpr uid_t kStranger = 65534;
 
+// The registry's folder made by another user, with that mode.
+std::string strangers(const std::string &runtime, mode_t mode) {
+    const std::string folder = runtime + "/voltrim-windows";
+    mkdir(folder.c_str(), 0700);
+    chmod(folder.c_str(), mode);
+    EXPECT_EQ(chown(folder.c_str(), kStranger, kStranger), 0);
+    return runtime;
+}
+
 const FolderFault kFolderFaults[] = {
-    {"another users folder",
-     [](const std::string &runtime, const std::string &) {
-         mkdir((runtime + "/voltrim-windows").c_str(), 0700);
-         EXPECT_EQ(chown((runtime + "/voltrim-windows").c_str(), kStranger, kStranger), 0);
-         return runtime;
-     },
+    {"another users folder", [](const std::string &runtime, const std::string &) { return strangers(runtime, 0700); },
      "belongs to uid 65534"},
     {"another users folder open to all",
-     [](const std::string &runtime, const std::string &) {
-         mkdir((runtime + "/voltrim-windows").c_str(), 0700);
-         chmod((runtime + "/voltrim-windows").c_str(), 0777);
-         EXPECT_EQ(chown((runtime + "/voltrim-windows").c_str(), kStranger, kStranger), 0);
-         return runtime;
-     },
+     [](const std::string &runtime, const std::string &) { return strangers(runtime, 0777); },
      "belongs to uid 65534"},
     {"a regular file",
      [](const std::string &runtime, const std::string &) {
