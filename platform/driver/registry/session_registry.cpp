@@ -268,6 +268,7 @@ std::optional<ForeignId> SessionRegistry::find(const std::u16string &class_name,
     }
     const std::string mine = "w" + std::to_string(getpid()) + "-";
     std::optional<ForeignId> found;
+    bool seen_class = false;
     while (!found) {
         const dirent *e = readdir(folder);
         if (!e) break;
@@ -277,11 +278,14 @@ std::optional<ForeignId> SessionRegistry::find(const std::u16string &class_name,
         const auto entry = text ? registry::parse_entry(*text) : std::nullopt;
         if (!entry) continue;
         if (!class_name.empty() && !same_ignoring_case(entry->class_name, class_name)) continue;
-        if (title && !same_ignoring_case(entry->title, *title)) continue;
-        found = link_to(file.substr(0, file.size() - 5), file_part(entry->class_name));
+        const auto link = link_to(file.substr(0, file.size() - 5), file_part(entry->class_name));
+        if (!link) continue;  // a crashed program's
+        if (title && !same_ignoring_case(entry->title, *title)) seen_class = true;
+        else found = link;
     }
     closedir(folder);
-    if (found || class_name.empty() || shared_class(class_name)) return found;
+    // A window of the class under another title holds the class's claim.
+    if (found || seen_class || class_name.empty() || shared_class(class_name)) return found;
     const std::string claim = file_part(class_name);
     // Ours: no other program can have a window of the class.
     if (claims_.count(claim)) return std::nullopt;
@@ -317,8 +321,8 @@ void SessionRegistry::raise(ForeignId id) { send(id, registry::kRaise); }
 bool SessionRegistry::exists(ForeignId id) {
     auto it = links_.find(id);
     if (it == links_.end()) return false;
-    const Link &l = it->second;
-    if (l.fd >= 0) return !closed(l.fd);
+    if (it->second.fd >= 0) return !closed(it->second.fd);
+    const Link l = it->second;  // a copy: asking again may drop the link
     if (l.name.empty()) return locked_elsewhere(dir_, "claim-" + l.claim);
     return link_to(l.name, l.claim).has_value();
 }
