@@ -127,12 +127,12 @@ protected:
     // The gauge as the virtual device shows it on that battery.
     plat::Surface headless_gauge(const std::string &root) {
         const std::string path = dir_ + "/gauge-headless.png";
-        const auto o = voltrim_test::run({VOLTRIM_GAUGE},
-                                         {"VOLTRIM_DRIVER=headless", "VOLTRIM_INDICATOR=0", "VOLTRIM_RUN_FOR=2",
-                                          "VOLTRIM_POWER_ROOT=" + root, "VOLTRIM_SCREENSHOT_SCALE=1",
-                                          "VOLTRIM_SCREEN=" + std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                                          "VOLTRIM_SCREENSHOT=" + path},
-                                         dir_, 30s);
+        const auto o = voltrim_test::run(
+            {VOLTRIM_GAUGE},
+            {"VOLTRIM_DRIVER=headless", "VOLTRIM_INDICATOR=0", "VOLTRIM_RUN_FOR=2", "VOLTRIM_POWER_ROOT=" + root,
+             "VOLTRIM_SCREENSHOT_SCALE=1", "VOLTRIM_SCREEN=" + std::to_string(kWidth) + "x" + std::to_string(kHeight),
+             "VOLTRIM_SCREENSHOT=" + path},
+            dir_, 30s);
         EXPECT_EQ(o.code, 0) << o.err;
         std::string error;
         const auto screen = plat::read_png(path, error);
@@ -275,8 +275,7 @@ const FolderFault kFolderFaults[] = {
     {"another users folder", [](const std::string &runtime, const std::string &) { return strangers(runtime, 0700); },
      "belongs to uid 65534"},
     {"another users folder open to all",
-     [](const std::string &runtime, const std::string &) { return strangers(runtime, 0777); },
-     "belongs to uid 65534"},
+     [](const std::string &runtime, const std::string &) { return strangers(runtime, 0777); }, "belongs to uid 65534"},
     {"a regular file",
      [](const std::string &runtime, const std::string &) {
          std::ofstream(runtime + "/voltrim-windows") << "x";
@@ -311,8 +310,8 @@ TEST_F(Registry, AnUnsafeFolderIsNotUsedSaidOnceAndNothingIsMade) {
     int n = 0;
     for (const FolderFault &fault : kFolderFaults) {
         SCOPED_TRACE(fault.name);
-        const std::string runtime = fs::current_path().string() + "/registry-runtime-" + std::to_string(getpid()) +
-                                    "-" + std::to_string(++n);
+        const std::string runtime =
+            fs::current_path().string() + "/registry-runtime-" + std::to_string(getpid()) + "-" + std::to_string(++n);
         const std::string aside = dir_ + "/aside" + std::to_string(n);
         fs::create_directories(runtime);
         fs::create_directories(aside);
