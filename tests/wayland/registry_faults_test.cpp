@@ -16,7 +16,6 @@
 #include <iostream>
 #include <sstream>
 
-#include "gdi/png.h"
 #include "wayland_fixture.h"
 #include "xvfb.h"
 
@@ -126,24 +125,7 @@ protected:
 
     // The gauge as the virtual device shows it on that battery.
     plat::Surface headless_gauge(const std::string &root) {
-        const std::string path = dir_ + "/gauge-headless.png";
-        const auto o = voltrim_test::run(
-            {VOLTRIM_GAUGE},
-            {"VOLTRIM_DRIVER=headless", "VOLTRIM_INDICATOR=0", "VOLTRIM_RUN_FOR=2", "VOLTRIM_POWER_ROOT=" + root,
-             "VOLTRIM_SCREENSHOT_SCALE=1", "VOLTRIM_SCREEN=" + std::to_string(kWidth) + "x" + std::to_string(kHeight),
-             "VOLTRIM_SCREENSHOT=" + path},
-            dir_, 30s);
-        EXPECT_EQ(o.code, 0) << o.err;
-        std::string error;
-        const auto screen = plat::read_png(path, error);
-        plat::Surface out(kGaugeRect.width(), kGaugeRect.height());
-        if (!screen) {
-            ADD_FAILURE() << error;
-            return out;
-        }
-        for (int y = 0; y < out.height(); ++y)
-            for (int x = 0; x < out.width(); ++x) out.at(x, y) = screen->at(kGaugeRect.left + x, kGaugeRect.top + y);
-        return out;
+        return headless_corner(VOLTRIM_GAUGE, "VOLTRIM_POWER_ROOT=" + root);
     }
 
     // The compositor's process, as its socket says.
