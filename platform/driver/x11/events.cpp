@@ -38,6 +38,7 @@ Key key_of(const XKeyEvent &event) {
 // polls (a deadline already passed) asks it nothing.
 bool X11Driver::wait_event(Millis deadline, Event &out) {
     Display *d = display();
+    claims_.settle();
     for (;;) {
         if (!pending_.empty()) {
             out = scaling_.to_program(pending_.front());

@@ -65,6 +65,12 @@ std::unique_ptr<Sway> Sway::start(int width, int height, const std::string &scal
                 "--clear-groups", "--"};
     }
     chmod(dir.c_str(), 0700);
+    // The clients' own runtime folder: theirs and 0700, as the XDG rules
+    // want it, when sway runs as another user.
+    if (mkdir((dir + "/client").c_str(), 0700) != 0) {
+        error = "cannot make a runtime folder for sway's clients in " + dir;
+        return nullptr;
+    }
     const std::string config = dir + "/config";
     // The mode in device pixels, so that the layout is `size` at any scale.
     const double factor = std::stod(scale);
@@ -114,7 +120,7 @@ Sway::~Sway() {
 }
 
 std::vector<std::string> Sway::env() const {
-    return {"XDG_RUNTIME_DIR=" + dir_, "WAYLAND_DISPLAY=" + dir_ + "/wayland-1", "SWAYSOCK=" + ipc_};
+    return {"XDG_RUNTIME_DIR=" + dir_ + "/client", "WAYLAND_DISPLAY=" + dir_ + "/wayland-1", "SWAYSOCK=" + ipc_};
 }
 
 voltrim_test::Outcome Sway::message(const std::vector<std::string> &args) {

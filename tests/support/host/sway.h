@@ -28,7 +28,8 @@ public:
     Sway &operator=(const Sway &) = delete;
 
     const std::string &runtime_dir() const { return dir_; }
-    // What a client of this compositor needs in its environment.
+    // What a client of this compositor needs in its environment (a
+    // runtime folder of its own, inside sway's).
     std::vector<std::string> env() const;
     // swaymsg with these arguments: its exit code and output.
     Outcome message(const std::vector<std::string> &args);
