@@ -120,13 +120,14 @@ std::vector<std::string> programs(CompositorKind kind) {
     return {};
 }
 
-// The settings of the session's environment an X client needs.
-std::vector<std::string> x_settings(const std::string &environment) {
+// The settings of the session's environment whose names start so.
+std::vector<std::string> settings(const std::string &environment, const std::vector<std::string> &names) {
     std::vector<std::string> out;
     std::istringstream lines(environment);
     std::string line;
     while (std::getline(lines, line))
-        if (line.rfind("DISPLAY=", 0) == 0 || line.rfind("XAUTHORITY=", 0) == 0) out.push_back(line);
+        for (const std::string &name : names)
+            if (line.rfind(name + "=", 0) == 0) out.push_back(line);
     return out;
 }
 
@@ -182,8 +183,10 @@ std::unique_ptr<Compositor> Compositor::start(CompositorKind kind, const Composi
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < deadline && c->process_->running()) {
         if (std::filesystem::exists(dir + "/ready")) {
-            c->x_env_ = x_settings(read_all(dir + "/ready"));
-            if (!options.xwayland) c->x_env_.clear();
+            const std::string environment = read_all(dir + "/ready");
+            // Not every compositor takes the socket's name from its command line.
+            for (const std::string &s : settings(environment, {"WAYLAND_DISPLAY"})) c->socket_ = s.substr(16);
+            if (options.xwayland) c->x_env_ = settings(environment, {"DISPLAY", "XAUTHORITY"});
             if (options.xwayland && c->x_env_.empty()) {
                 error = std::string(name(kind)) + " started no XWayland (" + dir + "/compositor.err)";
                 return nullptr;
@@ -208,7 +211,8 @@ Compositor::~Compositor() {
 }
 
 std::vector<std::string> Compositor::env() const {
-    return {"XDG_RUNTIME_DIR=" + dir_, "WAYLAND_DISPLAY=" + dir_ + "/" + kSocket};
+    return {"XDG_RUNTIME_DIR=" + dir_,
+            "WAYLAND_DISPLAY=" + (socket_.rfind('/', 0) == 0 ? socket_ : dir_ + "/" + socket_)};
 }
 
 std::string Compositor::log() const { return read_all(dir_ + "/compositor.err"); }

@@ -47,6 +47,7 @@ private:
 
     CompositorKind kind_ = CompositorKind::phoc;
     std::string dir_;
+    std::string socket_;
     std::vector<std::string> x_env_;
     std::unique_ptr<Process> process_;
 };

@@ -1,9 +1,11 @@
 // An ordinary window that notes the keys it is typed, for compositors where
-// no terminal runs: an xdg toplevel filling the output, its text kept as
-// xkbcommon reads the keys with the keymap the compositor sends. Asked by
-// lines on stdin:
+// no terminal runs: an xdg toplevel, fullscreen, its text kept as xkbcommon
+// reads the keys with the keymap the compositor sends. Asked by lines on
+// stdin:
 //   typed     what it was typed so far (a line break as "\n")
 //   focused   "yes" while it has the keyboard, else "no"
+//   pointer   "in" while the pointer is over it, else "out" (over a
+//             surface above it)
 // Prints "ok" once shown.
 //   voltrim-wl-catcher
 #include <poll.h>
@@ -27,7 +29,8 @@ wl_shm *g_shm = nullptr;
 wl_seat *g_seat = nullptr;
 xdg_wm_base *g_wm = nullptr;
 wl_surface *g_surface = nullptr;
-bool g_shown = false, g_focused = false;
+bool g_shown = false, g_focused = false, g_pointed = false;
+int g_width = 0, g_height = 0, g_shown_width = 0, g_shown_height = 0;
 std::string g_typed;
 xkb_context *g_xkb = nullptr;
 xkb_state *g_state = nullptr;
@@ -75,13 +78,40 @@ void on_modifiers(void *, wl_keyboard *, uint32_t, uint32_t depressed, uint32_t 
     if (g_state) xkb_state_update_mask(g_state, depressed, latched, locked, 0, 0, group);
 }
 
-void on_toplevel_configure(void *, xdg_toplevel *, int32_t, int32_t, wl_array *) {}
+void on_pointer_enter(void *, wl_pointer *, uint32_t, wl_surface *, wl_fixed_t, wl_fixed_t) { g_pointed = true; }
+void on_pointer_leave(void *, wl_pointer *, uint32_t, wl_surface *) { g_pointed = false; }
+void on_motion(void *, wl_pointer *, uint32_t, wl_fixed_t, wl_fixed_t) {}
+void on_button(void *, wl_pointer *, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void on_axis(void *, wl_pointer *, uint32_t, uint32_t, wl_fixed_t) {}
+
+// The seat's keyboard and pointer once it has them (the tests plug theirs in
+// just before).
+void on_capabilities(void *, wl_seat *seat, uint32_t capabilities) {
+    static wl_keyboard *keyboard = nullptr;
+    static wl_pointer *pointer = nullptr;
+    if (capabilities & WL_SEAT_CAPABILITY_KEYBOARD && !keyboard) {
+        static const wl_keyboard_listener kKeyboard{on_keymap, on_enter, on_leave, on_key, on_modifiers, nullptr};
+        keyboard = wl_seat_get_keyboard(seat);
+        wl_keyboard_add_listener(keyboard, &kKeyboard, nullptr);
+    }
+    if (capabilities & WL_SEAT_CAPABILITY_POINTER && !pointer) {
+        static const wl_pointer_listener kPointer{on_pointer_enter, on_pointer_leave, on_motion, on_button, on_axis,
+                                                  nullptr,          nullptr,          nullptr,   nullptr,   nullptr};
+        pointer = wl_seat_get_pointer(seat);
+        wl_pointer_add_listener(pointer, &kPointer, nullptr);
+    }
+}
+
+void on_toplevel_configure(void *, xdg_toplevel *, int32_t width, int32_t height, wl_array *) {
+    g_width = width > 0 ? width : 320;
+    g_height = height > 0 ? height : 240;
+}
 void on_toplevel_close(void *, xdg_toplevel *) {}
 
 void on_surface_configure(void *, xdg_surface *surface, uint32_t serial) {
     xdg_surface_ack_configure(surface, serial);
-    if (g_shown) return;
-    constexpr int kWidth = 320, kHeight = 240, kStride = kWidth * 4, kBytes = kStride * kHeight;
+    if (g_shown_width == g_width && g_shown_height == g_height) return;
+    const int kWidth = g_width, kHeight = g_height, kStride = kWidth * 4, kBytes = kStride * kHeight;
     const int fd = memfd_create("voltrim-wl-catcher", MFD_CLOEXEC);
     if (fd < 0 || ftruncate(fd, kBytes) != 0) std::exit(1);
     auto *pixels = static_cast<uint32_t *>(mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0));
@@ -90,16 +120,20 @@ void on_surface_configure(void *, xdg_surface *surface, uint32_t serial) {
     wl_shm_pool *pool = wl_shm_create_pool(g_shm, fd, kBytes);
     wl_buffer *buffer = wl_shm_pool_create_buffer(pool, 0, kWidth, kHeight, kStride, WL_SHM_FORMAT_XRGB8888);
     wl_shm_pool_destroy(pool);
+    munmap(pixels, kBytes);
     close(fd);
     wl_surface_attach(g_surface, buffer, 0, 0);
     wl_surface_damage_buffer(g_surface, 0, 0, kWidth, kHeight);
     wl_surface_commit(g_surface);
+    g_shown_width = kWidth;
+    g_shown_height = kHeight;
     g_shown = true;
 }
 
 std::string answer(const std::string &line) {
     if (line == "typed") return g_typed;
     if (line == "focused") return g_focused ? "yes" : "no";
+    if (line == "pointer") return g_pointed ? "in" : "out";
     return "unknown command: " + line;
 }
 
@@ -113,7 +147,10 @@ int main() {
     }
     static const wl_registry_listener kListener{on_global, on_global_remove};
     wl_registry_add_listener(wl_display_get_registry(display), &kListener, nullptr);
-    wl_display_roundtrip(display);
+    // A compositor may add its seat a moment after it serves clients.
+    for (int tries = 0;
+         tries < 2000 && wl_display_roundtrip(display) >= 0 && !(g_compositor && g_shm && g_seat && g_wm); ++tries)
+        usleep(10000);
     g_xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     if (!g_compositor || !g_shm || !g_seat || !g_wm || !g_xkb) {
         std::fprintf(stderr, "voltrim-wl-catcher: the compositor lacks a global an xdg window needs\n");
@@ -121,8 +158,8 @@ int main() {
     }
     static const xdg_wm_base_listener kWm{on_ping};
     xdg_wm_base_add_listener(g_wm, &kWm, nullptr);
-    static const wl_keyboard_listener kKeyboard{on_keymap, on_enter, on_leave, on_key, on_modifiers, nullptr};
-    wl_keyboard_add_listener(wl_seat_get_keyboard(g_seat), &kKeyboard, nullptr);
+    static const wl_seat_listener kSeat{on_capabilities, nullptr};
+    wl_seat_add_listener(g_seat, &kSeat, nullptr);
     g_surface = wl_compositor_create_surface(g_compositor);
     xdg_surface *surface = xdg_wm_base_get_xdg_surface(g_wm, g_surface);
     static const xdg_surface_listener kSurface{on_surface_configure};
@@ -132,6 +169,7 @@ int main() {
     xdg_toplevel_add_listener(toplevel, &kToplevel, nullptr);
     xdg_toplevel_set_app_id(toplevel, "voltrim-keys");
     xdg_toplevel_set_title(toplevel, "voltrim-keys");
+    xdg_toplevel_set_fullscreen(toplevel, nullptr);
     wl_surface_commit(g_surface);
     while (!g_shown)
         if (wl_display_dispatch(display) < 0) return 1;

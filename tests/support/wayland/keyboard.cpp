@@ -118,7 +118,10 @@ int main() {
     }
     static const wl_registry_listener kListener{on_global, on_global_remove};
     wl_registry_add_listener(wl_display_get_registry(display), &kListener, nullptr);
-    wl_display_roundtrip(display);
+    // A compositor may add its seat a moment after it serves clients.
+    for (int tries = 0; tries < 2000 && wl_display_roundtrip(display) >= 0 && !(g_seat && (g_manager || g_fake));
+         ++tries)
+        usleep(10000);
     if (!g_seat || (!g_manager && !g_fake)) {
         std::fprintf(stderr,
                      "voltrim-wl-keyboard: the compositor offers neither zwp_virtual_keyboard_manager_v1 nor "
