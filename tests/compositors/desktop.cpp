@@ -46,11 +46,7 @@ bool Desktop::start(CompositorKind kind, bool xwayland) {
     }
     std::string error;
     compositor_ = voltrim_test::Compositor::start(kind, {kWidth, kHeight, xwayland}, error);
-    EXPECT_TRUE(compositor_) << error;
-    if (!compositor_) return false;
-    dir_ = compositor_->runtime_dir() + "/test";
-    std::filesystem::create_directories(dir_);
-    return true;
+    return keep_files_in(compositor_ ? compositor_->runtime_dir() : "", error);
 }
 
 bool Desktop::start_sway_with_xwayland() {
@@ -60,9 +56,13 @@ bool Desktop::start_sway_with_xwayland() {
     }
     std::string error;
     sway_ = voltrim_test::Sway::start(kWidth, kHeight, "1", error, 1, true);
-    EXPECT_TRUE(sway_) << error;
-    if (!sway_) return false;
-    dir_ = sway_->runtime_dir() + "/test";
+    return keep_files_in(sway_ ? sway_->runtime_dir() : "", error);
+}
+
+bool Desktop::keep_files_in(const std::string &runtime_dir, const std::string &error) {
+    EXPECT_FALSE(runtime_dir.empty()) << error;
+    if (runtime_dir.empty()) return false;
+    dir_ = runtime_dir + "/test";
     std::filesystem::create_directories(dir_);
     return true;
 }

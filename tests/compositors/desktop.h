@@ -39,6 +39,9 @@ protected:
     // it cannot run.
     bool start(CompositorKind kind, bool xwayland);
     bool start_sway_with_xwayland();
+    // The test's files in a folder of that one's; false (and a failure)
+    // when there is none, for `error`.
+    bool keep_files_in(const std::string &runtime_dir, const std::string &error);
     // The tests' pointer and keyboard and the key-noting window, focused.
     bool start_input();
 

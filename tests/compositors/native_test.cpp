@@ -64,6 +64,9 @@ TEST_P(NativeGauge, SitsInTheCornerWithItsMenuAndBoxHoldingTheKeys) {
     EXPECT_TRUE(stays([&] { return typed().empty(); }, 1.5)) << "typed while the menu was open: " << typed();
     click({20, kHeight - 20});
     ASSERT_TRUE(menu_over(false));
+    // KWin gives the window the keyboard back only at a click on it after
+    // the one that closed the menu (which was the menu's); the others at once.
+    if (GetParam().kind == CompositorKind::kwin) click({20, kHeight - 20});
     EXPECT_TRUE(wait_until([&] { return ask("focused") == "yes"; }, "the keyboard coming back after the menu"));
     type("b");
     EXPECT_TRUE(wait_until([&] { return typed() == "b"; }, "the key after the menu closed reaching the window"))

@@ -199,16 +199,8 @@ std::unique_ptr<Compositor> Compositor::start(CompositorKind kind, const Composi
     return nullptr;
 }
 
-Compositor::~Compositor() {
-    if (process_ && process_->running()) {
-        // Ended as a session ends, so that its XWayland takes its lock files with it.
-        process_->signal(SIGTERM);
-        if (!process_->wait(5s)) process_->signal(SIGKILL);
-    }
-    process_.reset();
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-}
+// Ended as a session ends, so that its XWayland takes its lock files with it.
+Compositor::~Compositor() { stop_server(process_, dir_, 5s); }
 
 std::vector<std::string> Compositor::env() const {
     return {"XDG_RUNTIME_DIR=" + dir_,

@@ -124,15 +124,7 @@ std::unique_ptr<Sway> Sway::start(int width, int height, const std::string &scal
     return nullptr;
 }
 
-Sway::~Sway() {
-    if (process_ && process_->running()) {
-        process_->signal(SIGTERM);
-        if (!process_->wait(5s)) process_->signal(SIGKILL);
-    }
-    process_.reset();
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-}
+Sway::~Sway() { stop_server(process_, dir_, 5s); }
 
 std::vector<std::string> Sway::env() const {
     return {"XDG_RUNTIME_DIR=" + dir_, "WAYLAND_DISPLAY=" + dir_ + "/wayland-1", "SWAYSOCK=" + ipc_};
