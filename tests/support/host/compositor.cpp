@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -34,11 +35,13 @@ std::string program_path(const std::string &tool) {
 }
 
 // The program each starts as its session: it leaves its environment where
-// the test finds it, then waits to be ended with the compositor.
+// the test finds it, then lasts as long as the test and its folder do. Each
+// compositor ends with its session, so none outlives a test that crashed.
 std::string write_session(const std::string &dir) {
     const std::string path = dir + "/session";
     std::ofstream(path) << "#!/bin/sh\nenv > '" << dir << "/ready.tmp' && mv '" << dir << "/ready.tmp' '" << dir
-                        << "/ready'\nexec sleep 100000\n";
+                        << "/ready'\nwhile kill -0 " << getpid() << " 2>/dev/null && [ -e '" << dir
+                        << "/ready' ]; do sleep 1; done\n";
     chmod(path.c_str(), 0755);
     return path;
 }
@@ -75,7 +78,7 @@ std::vector<std::string> command(CompositorKind kind, const CompositorOptions &o
                                       kSocket,
                                       "--no-lockscreen"};
         if (o.xwayland) argv.emplace_back("--xwayland");
-        argv.push_back(session);
+        argv.insert(argv.end(), {"--exit-with-session", session});
         return argv;
     }
     case CompositorKind::phoc:
@@ -96,7 +99,7 @@ std::vector<std::string> command(CompositorKind kind, const CompositorOptions &o
         return argv;
     }
     case CompositorKind::weston: {
-        std::ofstream(dir + "/weston.ini") << "[core]\nidle-time=0\n[autolaunch]\npath=" << session << "\n";
+        std::ofstream(dir + "/weston.ini") << "[core]\nidle-time=0\n[autolaunch]\npath=" << session << "\nwatch=true\n";
         std::vector<std::string> argv{"weston",
                                       "--backend=headless-backend.so",
                                       std::string("--socket=") + kSocket,
