@@ -20,6 +20,7 @@
 #include <iostream>
 #include <string>
 
+#include "client.h"
 #include "xdg-shell-client.h"
 
 namespace {
@@ -45,7 +46,6 @@ void on_global(void *, wl_registry *registry, uint32_t name, const char *interfa
     else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0)
         g_wm = static_cast<xdg_wm_base *>(wl_registry_bind(registry, name, &xdg_wm_base_interface, 1));
 }
-void on_global_remove(void *, wl_registry *, uint32_t) {}
 
 void on_ping(void *, xdg_wm_base *wm, uint32_t serial) { xdg_wm_base_pong(wm, serial); }
 
@@ -140,20 +140,12 @@ std::string answer(const std::string &line) {
 }  // namespace
 
 int main() {
-    wl_display *display = wl_display_connect(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "voltrim-wl-catcher: no compositor at WAYLAND_DISPLAY\n");
-        return 1;
-    }
-    static const wl_registry_listener kListener{on_global, on_global_remove};
-    wl_registry_add_listener(wl_display_get_registry(display), &kListener, nullptr);
-    // A compositor may add its seat a moment after it serves clients.
-    for (int tries = 0;
-         tries < 2000 && wl_display_roundtrip(display) >= 0 && !(g_compositor && g_shm && g_seat && g_wm); ++tries)
-        usleep(10000);
+    wl_display *display = voltrim_client::connect(
+        "voltrim-wl-catcher", on_global, [] { return g_compositor && g_shm && g_seat && g_wm; },
+        "the compositor lacks a global an xdg window needs");
     g_xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    if (!g_compositor || !g_shm || !g_seat || !g_wm || !g_xkb) {
-        std::fprintf(stderr, "voltrim-wl-catcher: the compositor lacks a global an xdg window needs\n");
+    if (!g_xkb) {
+        std::fprintf(stderr, "voltrim-wl-catcher: xkbcommon cannot start\n");
         return 1;
     }
     static const xdg_wm_base_listener kWm{on_ping};

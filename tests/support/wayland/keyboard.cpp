@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "client.h"
 #include "fake-input-client.h"
 #include "virtual-keyboard-client.h"
 
@@ -39,7 +40,6 @@ void on_global(void *, wl_registry *registry, uint32_t name, const char *interfa
         g_fake = static_cast<org_kde_kwin_fake_input *>(
             wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 4));
 }
-void on_global_remove(void *, wl_registry *, uint32_t) {}
 
 // The evdev code of the key that gives `sym` without a modifier.
 std::optional<uint32_t> code_of(xkb_keymap *keymap, xkb_keysym_t sym) {
@@ -111,23 +111,9 @@ private:
 }  // namespace
 
 int main() {
-    wl_display *display = wl_display_connect(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "voltrim-wl-keyboard: no compositor at WAYLAND_DISPLAY\n");
-        return 1;
-    }
-    static const wl_registry_listener kListener{on_global, on_global_remove};
-    wl_registry_add_listener(wl_display_get_registry(display), &kListener, nullptr);
-    // A compositor may add its seat a moment after it serves clients.
-    for (int tries = 0; tries < 2000 && wl_display_roundtrip(display) >= 0 && !(g_seat && (g_manager || g_fake));
-         ++tries)
-        usleep(10000);
-    if (!g_seat || (!g_manager && !g_fake)) {
-        std::fprintf(stderr,
-                     "voltrim-wl-keyboard: the compositor offers neither zwp_virtual_keyboard_manager_v1 nor "
-                     "org_kde_kwin_fake_input\n");
-        return 1;
-    }
+    wl_display *display = voltrim_client::connect(
+        "voltrim-wl-keyboard", on_global, [] { return g_seat && (g_manager || g_fake); },
+        "the compositor offers neither zwp_virtual_keyboard_manager_v1 nor org_kde_kwin_fake_input");
     xkb_context *context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     const xkb_rule_names us{nullptr, nullptr, "us", nullptr, nullptr};
     xkb_keymap *keymap = context ? xkb_keymap_new_from_names(context, &us, XKB_KEYMAP_COMPILE_NO_FLAGS) : nullptr;

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "client.h"
 #include "fake-input-client.h"
 #include "virtual-pointer-client.h"
 
@@ -52,7 +53,6 @@ void fake(const std::string &what, uint32_t x, uint32_t y) {
     if (what == "down" || what == "click") org_kde_kwin_fake_input_button(g_fake, BTN_LEFT, 1);
     if (what == "up" || what == "click") org_kde_kwin_fake_input_button(g_fake, BTN_LEFT, 0);
 }
-void on_global_remove(void *, wl_registry *, uint32_t) {}
 
 }  // namespace
 
@@ -62,20 +62,9 @@ int main(int argc, char **argv) {
         return 2;
     }
     const auto width = static_cast<uint32_t>(std::atoi(argv[1])), height = static_cast<uint32_t>(std::atoi(argv[2]));
-    wl_display *display = wl_display_connect(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "voltrim-wl-pointer: no compositor at WAYLAND_DISPLAY\n");
-        return 1;
-    }
-    static const wl_registry_listener kListener{on_global, on_global_remove};
-    wl_registry_add_listener(wl_display_get_registry(display), &kListener, nullptr);
-    wl_display_roundtrip(display);
-    if (!g_manager && !g_fake) {
-        std::fprintf(stderr,
-                     "voltrim-wl-pointer: the compositor offers neither zwlr_virtual_pointer_manager_v1 nor "
-                     "org_kde_kwin_fake_input\n");
-        return 1;
-    }
+    wl_display *display = voltrim_client::connect(
+        "voltrim-wl-pointer", on_global, [] { return g_manager || g_fake; },
+        "the compositor offers neither zwlr_virtual_pointer_manager_v1 nor org_kde_kwin_fake_input");
     zwlr_virtual_pointer_v1 *pointer =
         g_manager ? zwlr_virtual_pointer_manager_v1_create_virtual_pointer(g_manager, g_seat) : nullptr;
     if (!pointer) org_kde_kwin_fake_input_authenticate(g_fake, "voltrim tests", "pointing for the tests");
