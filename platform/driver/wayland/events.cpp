@@ -2,8 +2,9 @@
 // to read (dispatching what is queued until it can), flush (and when the
 // socket is full, wait for it to drain as well), poll the socket and the
 // signal pipe until the deadline, then read or cancel the read and dispatch.
-// A wait whose last poll slept to the deadline, with nothing heard or sent
-// since, does not look again at once.
+// A wait that would not sleep, after a poll that slept to its deadline with
+// nothing heard or sent since, does not look again: what comes meanwhile is
+// read by the next wait that sleeps.
 #include <poll.h>
 #include <wayland-client.h>
 
@@ -82,7 +83,7 @@ bool WaylandDriver::look(Millis deadline, Millis left) {
     } else if (sent > 0) {
         slept_ = false;
     }
-    if (left <= 0 && slept_ && deadline <= slept_to_) {
+    if (left <= 0 && slept_) {
         wl_display_cancel_read(d);
         return false;
     }
@@ -103,7 +104,6 @@ bool WaylandDriver::look(Millis deadline, Millis left) {
         return false;
     }
     slept_ = ready == 0;
-    slept_to_ = deadline;
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
         if (wl_display_read_events(d) < 0) lost();
     } else {

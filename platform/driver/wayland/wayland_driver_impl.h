@@ -167,7 +167,7 @@ private:
     void dispatch_pending();
     // One poll of the socket, the signal pipe and the registry's sockets;
     // false when the wait ends without one (it failed, or the last one
-    // slept to this deadline already).
+    // slept and nothing happened since).
     bool look(Millis deadline, Millis left);
 
     std::unique_ptr<Connection> connection_;
@@ -203,9 +203,8 @@ private:
     std::vector<pollfd> fds_;
     std::vector<RegisteredWindow *> registered_;
     bool signal_readable_ = false;
-    // The last poll slept until `slept_to` and heard nothing: a wait to no
-    // later deadline, with nothing sent or heard since, need not look again.
-    Millis slept_to_ = 0;
+    // The last poll slept to its deadline and heard nothing, and nothing
+    // was sent or heard since: a wait that would not sleep need not look.
     bool slept_ = false;
 };
 
