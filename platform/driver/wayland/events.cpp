@@ -43,7 +43,7 @@ void WaylandDriver::dispatch_pending() {
 }
 
 bool WaylandDriver::wait_event(Millis deadline, Event &out) {
-    map_shown_popups();
+    map_shown();
     for (bool looked = false;;) {
         dispatch_pending();
         if (!pending_.empty()) {

@@ -15,12 +15,12 @@ namespace {
 void on_area_configure(void *data, zwlr_layer_surface_v1 *, uint32_t serial, uint32_t width, uint32_t height) {
     static_cast<WaylandDriver *>(data)->area_configured(serial, {static_cast<int>(width), static_cast<int>(height)});
 }
-void on_area_closed(void *, zwlr_layer_surface_v1 *) {}
+void on_area_closed(void *data, zwlr_layer_surface_v1 *) { static_cast<WaylandDriver *>(data)->area_closed(); }
 const zwlr_layer_surface_v1_listener kAreaListener{on_area_configure, on_area_closed};
 
 }  // namespace
 
-bool WaylandDriver::make_area(std::string &error) {
+void WaylandDriver::make_area_surface() {
     UsableArea &a = area_;
     a.surface = wl_compositor_create_surface(connection_->compositor);
     wl_proxy_set_user_data(reinterpret_cast<wl_proxy *>(a.surface), this);
@@ -37,6 +37,11 @@ bool WaylandDriver::make_area(std::string &error) {
     wl_surface_set_input_region(a.surface, none);
     wl_region_destroy(none);
     wl_surface_commit(a.surface);
+}
+
+bool WaylandDriver::make_area(std::string &error) {
+    UsableArea &a = area_;
+    make_area_surface();
     // Configured in answer to this commit, before the roundtrip ends.
     for (int round = 0; round < 4 && !a.configured; ++round)
         if (wl_display_roundtrip(connection_->display()) < 0) break;
@@ -64,8 +69,18 @@ void WaylandDriver::area_configured(uint32_t serial, Size size) {
     }
 }
 
+// Made again at the next wait, as a window is.
+void WaylandDriver::area_closed() {
+    zwlr_layer_surface_v1_destroy(area_.layer);
+    wl_surface_destroy(area_.surface);
+    area_.layer = nullptr;
+    area_.surface = nullptr;
+}
+
 bool WaylandDriver::start(std::string &error) {
     listen_to_seat();
+    connection_->on_output_removed = [this](wl_output *output) { output_removed(output); };
+    connection_->on_output_ready = [this](const Connection::Output &output) { output_ready(output); };
     return make_area(error);
 }
 

@@ -33,7 +33,7 @@ std::unique_ptr<Driver> make_wayland_driver(const std::string &display_name, std
         return nullptr;
     }
     auto driver = std::make_unique<wayland::WaylandDriver>(std::move(connection), std::move(signals), scale,
-                                                           chosen ? chosen->output : nullptr);
+                                                           chosen ? chosen->output : nullptr, output);
     if (!driver->start(error)) {
         refusal = WaylandRefusal::Other;
         return nullptr;
@@ -64,10 +64,12 @@ const zwlr_layer_surface_v1_listener kLayerListener{on_layer_configure, on_layer
 }  // namespace
 
 WaylandDriver::WaylandDriver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals, int scale,
-                             wl_output *output)
+                             wl_output *output, std::string output_name)
     : connection_(std::move(connection)),
       signals_(std::move(signals)),
       output_(output),
+      output_name_(std::move(output_name)),
+      auto_scale_(scale == kAutoScale),
       registry_(std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "") {
     if (!registry_.problem().empty())
         std::fprintf(stderr,
@@ -111,6 +113,7 @@ NativeId WaylandDriver::create_window(const NativeWindowDesc &desc) {
     w->topmost = desc.topmost;
     w->takes_focus = desc.takes_focus;
     w->device_pixels = desc.device_pixels;
+    w->made_at_scale = scale_;
     w->popup = desc.popup;
     w->class_name = desc.class_name;
     w->title = desc.title;
@@ -144,9 +147,11 @@ void WaylandDriver::follow_visibility(NativeWindow &w) {
     else if (!want && w.surface) unmap(w);
 }
 
-void WaylandDriver::map_shown_popups() {
+// A menu is mapped only as its grab begins: one whose popup went closes.
+void WaylandDriver::map_shown() {
     for (auto &[id, w] : windows_)
-        if (w->popup && !w->surface && on_screen(*w)) map(*w);
+        if (!w->surface && on_screen(*w) && id != grab_) map(*w);
+    if (!area_.surface) make_area_surface();
 }
 
 void WaylandDriver::show_window(NativeId id, bool visible) {
@@ -168,6 +173,7 @@ void WaylandDriver::map(NativeWindow &w) {
     w.on_overlay = w.topmost;
     const uint32_t layer = w.on_overlay ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY : ZWLR_LAYER_SHELL_V1_LAYER_TOP;
     const std::string name = utf8_from_utf16(w.class_name);
+    follow_outputs(w.surface);
     w.layer = zwlr_layer_shell_v1_get_layer_surface(connection_->layer_shell, w.surface, output_, layer, name.c_str());
     zwlr_layer_surface_v1_add_listener(w.layer, &kLayerListener, &w);
     w.configured = false;
@@ -237,12 +243,9 @@ void WaylandDriver::layer_configured(NativeWindow &w, uint32_t serial) {
 }
 
 // The compositor took it away (its output went, or it wanted the room):
-// the window is still the program's, so it is made again where the
-// compositor now puts it.
-void WaylandDriver::layer_closed(NativeWindow &w) {
-    unmap(w);
-    follow_visibility(w);
-}
+// the window is still the program's, so it is made again at the next wait,
+// once the rest of what the compositor said (an output's removal) is heard.
+void WaylandDriver::layer_closed(NativeWindow &w) { unmap(w); }
 
 void WaylandDriver::move_window(NativeId id, const Rect &rect) {
     NativeWindow *w = find(id);

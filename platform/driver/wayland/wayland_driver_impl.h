@@ -37,6 +37,7 @@ struct NativeWindow {
     bool topmost = false;
     bool takes_focus = false;
     bool device_pixels = false;
+    int made_at_scale = 1;  // of pixels that come at device resolution
     bool popup = false;  // a menu or box of the layer: above the rest of the band
     std::u16string class_name;
     std::u16string title;
@@ -75,8 +76,9 @@ struct UsableArea {
 class WaylandDriver final : public Driver {
 public:
     // `output` null: the compositor chooses.
+    // `output_name`: the output asked for, taken again when it comes back.
     WaylandDriver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals, int scale,
-                  wl_output *output);
+                  wl_output *output, std::string output_name);
     ~WaylandDriver() override;
     // Waits for the usable area; false, with `error` set, when none comes.
     [[nodiscard]] bool start(std::string &error);
@@ -122,10 +124,14 @@ public:
     void layer_configured(NativeWindow &w, uint32_t serial);
     void layer_closed(NativeWindow &w);
     void area_configured(uint32_t serial, Size size);
+    void area_closed();
     void menu_configured(NativeWindow &w, uint32_t serial);
     void menu_placed(NativeWindow &w, Point at);
     void menu_dismissed(NativeWindow &w);
     void frame_done(NativeWindow &w);
+    void surface_entered(wl_surface *surface, wl_output *output);
+    void output_removed(wl_output *output);
+    void output_ready(const Connection::Output &output);
 
 private:
     NativeWindow *find(NativeId id);
@@ -144,7 +150,7 @@ private:
     void unmap(NativeWindow &w);
     void place(NativeWindow &w);
     void follow_visibility(NativeWindow &w);
-    void map_shown_popups();
+    void map_shown();
 
     // frames.cpp
     void draw(NativeWindow &w);
@@ -161,6 +167,12 @@ private:
 
     // screen.cpp
     bool make_area(std::string &error);
+    void make_area_surface();
+
+    // outputs.cpp
+    void follow_outputs(wl_surface *surface);
+    void move_to_output(wl_output *output);
+    void set_scale(int scale);
 
     // events.cpp
     [[noreturn]] void lost();
@@ -173,6 +185,9 @@ private:
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<SignalPipe> signals_;
     wl_output *output_;
+    std::string output_name_;
+    bool auto_scale_;
+    wl_output *shown_on_ = nullptr;  // the output the program's windows last entered
     SessionRegistry registry_;
     int scale_ = 1;
     std::map<NativeId, std::unique_ptr<NativeWindow>> windows_;
