@@ -8,9 +8,9 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
+#include "protocol_log.h"
 #include "scoped_env.h"
 #include "wayland/wayland_driver.h"
 #include "wayland_fixture.h"
@@ -20,46 +20,6 @@ using namespace wayland_test;
 namespace {
 
 const plat::Rect kGaugeRect{kWidth - 50, 4, kWidth - 4, 28};
-
-struct Commit {
-    plat::Rect damage;
-    int frames = 0;            // frame callbacks asked for with it
-    bool over_flight = false;  // asked while the last one was not done
-};
-
-// The commits of the surface of the layer surface named `scope`.
-std::vector<Commit> commits_of(const std::string &log, const std::string &scope) {
-    static const std::regex made(R"re(get_layer_surface\(new id \S+, (wl_surface@\d+), \S+, \d+, "([^"]*)"\))re");
-    static const std::regex request(R"re(-> (wl_surface@\d+)\.(\w+)\(([^)]*)\))re");
-    static const std::regex done(R"re(\] (wl_callback@\d+)\.done\()re");
-    std::string surface, in_flight;
-    std::vector<Commit> out;
-    Commit next;
-    std::istringstream lines(log);
-    for (std::string line; std::getline(lines, line);) {
-        std::smatch m;
-        if (std::regex_search(line, m, made) && m[2] == scope) {
-            surface = m[1];
-        } else if (std::regex_search(line, m, done) && m[1] == in_flight) {
-            in_flight.clear();
-        } else if (std::regex_search(line, m, request) && m[1] == surface && !surface.empty()) {
-            const std::string what = m[2], args = m[3];
-            if (what == "damage_buffer") {
-                int x = 0, y = 0, w = 0, h = 0;
-                std::sscanf(args.c_str(), "%d, %d, %d, %d", &x, &y, &w, &h);
-                next.damage = next.damage.united({x, y, x + w, y + h});
-            } else if (what == "frame") {
-                ++next.frames;
-                next.over_flight = next.over_flight || !in_flight.empty();
-                in_flight = args.substr(args.find("wl_callback@"));
-            } else if (what == "commit") {
-                out.push_back(next);
-                next = {};
-            }
-        }
-    }
-    return out;
-}
 
 // What the driver sends while `f` runs, as WAYLAND_DEBUG writes it on
 // stderr: the driver's connection is made inside `f`.

@@ -1,0 +1,156 @@
+// The gauge under KWin (kwin_wayland --virtual), which offers no screen
+// copies to a client: what it shows is read from the gauge's own protocol
+// log. Its menu is a popup the compositor puts above the gauge (the pointer
+// over both enters the menu), keeps every key while open and closes at a tap
+// on another client; when its output goes it moves to the other at once, and
+// back to the one named when that returns; a scale set while it runs is the
+// scale of its next frame.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "compositor.h"
+#include "line_helper.h"
+#include "patience.h"
+#include "process.h"
+#include "protocol_log.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using voltrim_test::Compositor;
+using voltrim_test::CompositorKind;
+using voltrim_test::LineHelper;
+using voltrim_test::Process;
+using wayland_test::last_popup;
+using wayland_test::output_of;
+using wayland_test::pointer_on;
+
+const std::regex kMenuMade(R"re(-> zwlr_layer_surface_v1@\d+\.get_popup\()re");
+const std::regex kMenuGone(R"re(-> xdg_popup@\d+\.destroy\(\))re");
+
+long count(const std::string &log, const std::regex &what) {
+    return std::distance(std::sregex_iterator(log.begin(), log.end(), what), std::sregex_iterator());
+}
+
+class KWin : public testing::Test {
+protected:
+    void start(int outputs) {
+        if (const std::string why = Compositor::missing(CompositorKind::kwin); !why.empty()) GTEST_SKIP() << why;
+        std::string error;
+        voltrim_test::CompositorOptions options;
+        options.outputs = outputs;
+        kwin_ = Compositor::start(CompositorKind::kwin, options, error);
+        ASSERT_TRUE(kwin_) << error;
+        pointer_ = LineHelper::start({VOLTRIM_WL_POINTER, std::to_string(640 * outputs), "480"}, kwin_->env(), error);
+        ASSERT_TRUE(pointer_) << error;
+        ASSERT_EQ(pointer_->say(""), "ok");
+    }
+    void TearDown() override {
+        gauge_.reset();
+        pointer_.reset();
+        kwin_.reset();
+    }
+
+    void gauge(const std::vector<std::string> &extra = {}) {
+        const std::string dir = kwin_->runtime_dir();
+        std::ofstream(dir + "/trace.csv") << "0,3850,0,1,250\n";
+        std::vector<std::string> env = kwin_->env();
+        env.insert(env.end(),
+                   {"VOLTRIM_DRIVER=wayland", "VOLTRIM_POWER_TRACE=" + dir + "/trace.csv", "WAYLAND_DEBUG=1"});
+        env.insert(env.end(), extra.begin(), extra.end());
+        std::string error;
+        gauge_ = Process::start({VOLTRIM_GAUGE}, env, "", dir + "/gauge.err", error);
+        ASSERT_TRUE(gauge_) << error;
+    }
+    std::string log() const {
+        std::ifstream in(kwin_->runtime_dir() + "/gauge.err");
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    template <typename F>
+    testing::AssertionResult wait_until(F &&f, const std::string &what) {
+        return voltrim_test::wait_until(f, what, 30, [] { std::this_thread::sleep_for(10ms); });
+    }
+    // A change of the outputs as the user's settings tool makes it.
+    void screen_setting(const std::string &setting) {
+        std::vector<std::string> env = kwin_->env();
+        env.emplace_back("QT_QPA_PLATFORM=wayland");
+        const auto o = voltrim_test::run({"kscreen-doctor", setting}, env, kwin_->runtime_dir(), 30s);
+        ASSERT_EQ(o.code, 0) << "kscreen-doctor " << setting << ": " << o.err;
+    }
+    testing::AssertionResult gauge_on(const std::string &output) {
+        return wait_until([&] { return output_of(log(), "Voltrim") == output; }, "the gauge on " + output);
+    }
+
+    std::unique_ptr<Compositor> kwin_;
+    std::unique_ptr<LineHelper> pointer_;
+    std::unique_ptr<Process> gauge_;
+};
+
+TEST_F(KWin, MenuIsAboveTheGaugeKeepsTheKeysAndClosesAtATapElsewhere) {
+    start(1);
+    std::string error;
+    auto window = LineHelper::start({VOLTRIM_WL_CATCHER}, kwin_->env(), error);
+    ASSERT_TRUE(window) << error;
+    ASSERT_EQ(window->say(""), "ok");
+    auto keyboard = LineHelper::start({VOLTRIM_WL_KEYBOARD}, kwin_->env(), error);
+    ASSERT_TRUE(keyboard) << error;
+    ASSERT_EQ(keyboard->say(""), "ok");
+    gauge();
+    ASSERT_TRUE(gauge_on("Virtual-0"));
+    ASSERT_EQ(keyboard->say("type a"), "ok");
+    ASSERT_TRUE(
+        wait_until([&] { return window->say("typed") == "a"; }, "the window keeping the keys with the gauge up"));
+
+    ASSERT_EQ(pointer_->say("click 620 16"), "ok");
+    ASSERT_TRUE(wait_until([&] { return !last_popup(log()).empty(); }, "the menu"));
+    // The menu opens left of the tap, over the gauge's left part: a point
+    // of both is the menu's.
+    ASSERT_EQ(pointer_->say("down 600 20"), "ok");
+    EXPECT_TRUE(wait_until([&] { return pointer_on(log()) == last_popup(log()); }, "the pointer on the menu"))
+        << "it is on " << pointer_on(log()) << ", the menu is " << last_popup(log());
+    ASSERT_EQ(keyboard->say("type x"), "ok");
+    ASSERT_EQ(pointer_->say("up 600 200"), "ok");
+    EXPECT_TRUE(wait_until([&] { return count(log(), kMenuGone) == 1; }, "the menu closing"));
+
+    // Opened again, a tap on the other client's window closes it.
+    ASSERT_EQ(pointer_->say("click 620 16"), "ok");
+    ASSERT_TRUE(wait_until([&] { return count(log(), kMenuMade) == 2; }, "the menu again"));
+    ASSERT_EQ(pointer_->say("click 100 300"), "ok");
+    EXPECT_TRUE(wait_until([&] { return count(log(), kMenuGone) == 2; }, "the menu dismissed"));
+    EXPECT_NE(log().find("popup_done()"), std::string::npos);
+    EXPECT_EQ(window->say("typed"), "a") << "a key typed while the menu was open reached the other window";
+    EXPECT_TRUE(gauge_->running());
+}
+
+TEST_F(KWin, GaugeFollowsItsOutputAwayAndBack) {
+    start(2);
+    gauge({"VOLTRIM_OUTPUT=Virtual-1"});
+    ASSERT_TRUE(gauge_on("Virtual-1"));
+    screen_setting("output.2.disable");
+    EXPECT_TRUE(gauge_on("Virtual-0"));
+    screen_setting("output.2.enable");
+    EXPECT_TRUE(gauge_on("Virtual-1"));
+    EXPECT_TRUE(gauge_->running());
+}
+
+TEST_F(KWin, ScaleSetWhileItRunsIsTheScaleOfItsNextFrame) {
+    start(1);
+    gauge();
+    ASSERT_TRUE(gauge_on("Virtual-0"));
+    screen_setting("output.1.scale.2");
+    EXPECT_TRUE(wait_until(
+        [&] {
+            const std::string l = log();
+            return l.find(", 92, 48, 368, ") != std::string::npos && l.find("set_buffer_scale(2)") != std::string::npos;
+        },
+        "a buffer of 92 x 48 at scale 2"));
+}
+
+}  // namespace
