@@ -7,6 +7,7 @@
 // scale of its next frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -140,17 +141,38 @@ TEST_F(KWin, GaugeFollowsItsOutputAwayAndBack) {
     EXPECT_TRUE(gauge_->running());
 }
 
-TEST_F(KWin, ScaleSetWhileItRunsIsTheScaleOfItsNextFrame) {
+struct ScaleCase {
+    const char *setting;
+    int width, height;  // the gauge's buffer: 46 x 24 at that scale, rounded
+};
+void PrintTo(const ScaleCase &c, std::ostream *os) { *os << c.setting; }
+
+class KWinScale : public KWin, public testing::WithParamInterface<ScaleCase> {};
+
+// KWin offers fractional scale: the gauge's buffer is its size in device
+// pixels, shown at its size in program pixels through a viewport.
+TEST_P(KWinScale, ScaleSetWhileItRunsIsTheScaleOfItsNextFrame) {
     start(1);
     gauge();
     ASSERT_TRUE(gauge_on("Virtual-0"));
-    screen_setting("output.1.scale.2");
+    screen_setting(std::string("output.1.scale.") + GetParam().setting);
+    const int w = GetParam().width, h = GetParam().height;
+    const std::string buffer =
+        ", " + std::to_string(w) + ", " + std::to_string(h) + ", " + std::to_string(w * 4) + ", ";
     EXPECT_TRUE(wait_until(
         [&] {
             const std::string l = log();
-            return l.find(", 92, 48, 368, ") != std::string::npos && l.find("set_buffer_scale(2)") != std::string::npos;
+            return l.find(buffer) != std::string::npos && l.find("set_destination(46, 24)") != std::string::npos;
         },
-        "a buffer of 92 x 48 at scale 2"));
+        "a buffer of " + std::to_string(w) + " x " + std::to_string(h) + " shown at 46 x 24"));
 }
+
+INSTANTIATE_TEST_SUITE_P(KWin, KWinScale,
+                         testing::Values(ScaleCase{"2", 92, 48}, ScaleCase{"1.5", 69, 36}, ScaleCase{"1.25", 58, 30}),
+                         [](const auto &info) {
+                             std::string name = info.param.setting;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return "scale_" + name;
+                         });
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fractional-scale-client.h"
 #include "layer-shell-client.h"
+#include "viewporter-client.h"
 #include "xdg-shell-client.h"
 
 namespace plat::wayland {
@@ -83,6 +85,11 @@ void Connection::on_global(void *data, wl_registry *registry, uint32_t name, con
     } else if (i == zwlr_layer_shell_v1_interface.name) {
         c->layer_shell =
             bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, kLayerShell);
+    } else if (i == wp_viewporter_interface.name) {
+        c->viewporter = bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
+    } else if (i == wp_fractional_scale_manager_v1_interface.name) {
+        c->fractional =
+            bind<wp_fractional_scale_manager_v1>(registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
     } else if (i == xdg_wm_base_interface.name) {
         c->wm_base = bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, kWmBase);
         xdg_wm_base_add_listener(c->wm_base, &kWmBaseListener, c);
@@ -144,6 +151,8 @@ std::unique_ptr<Connection> Connection::open(const std::string &display_name, st
 
 Connection::~Connection() {
     if (wm_base) xdg_wm_base_destroy(wm_base);
+    if (fractional) wp_fractional_scale_manager_v1_destroy(fractional);
+    if (viewporter) wp_viewporter_destroy(viewporter);
     if (layer_shell) zwlr_layer_shell_v1_destroy(layer_shell);
     for (const Output &o : outputs) drop_output(o.output);
     if (seat) wl_seat_destroy(seat);

@@ -16,6 +16,8 @@ struct wl_output;
 struct wl_registry;
 struct wl_seat;
 struct wl_shm;
+struct wp_fractional_scale_manager_v1;
+struct wp_viewporter;
 struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
 
@@ -58,6 +60,9 @@ public:
     std::function<void(const Output &)> on_output_ready;
     zwlr_layer_shell_v1 *layer_shell = nullptr;
     xdg_wm_base *wm_base = nullptr;  // for the menus' popups
+    // Both, or the gauge is drawn at a whole scale.
+    wp_viewporter *viewporter = nullptr;
+    wp_fractional_scale_manager_v1 *fractional = nullptr;
 
 private:
     Connection(wl_display *display, std::string name) : display_(display), name_(std::move(name)) {}

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "device_pixels.h"
+#include "fractional-scale-client.h"
+#include "viewporter-client.h"
 #include "wayland_driver_impl.h"
 
 namespace plat::wayland {
@@ -19,6 +22,13 @@ void on_frame_done(void *data, wl_callback *, uint32_t) {
     driver->frame_done(*w);
 }
 const wl_callback_listener kFrameListener{on_frame_done};
+
+void on_preferred_scale(void *data, wp_fractional_scale_v1 *, uint32_t scale120) {
+    auto *w = static_cast<NativeWindow *>(data);
+    auto *driver = static_cast<WaylandDriver *>(wl_proxy_get_user_data(reinterpret_cast<wl_proxy *>(w->surface)));
+    driver->preferred_scale(*w, scale120);
+}
+const wp_fractional_scale_v1_listener kFractionListener{on_preferred_scale};
 
 // The smallest rectangle of `area` where the two differ, empty when none.
 Rect changed_in(const Surface &now, const std::vector<Pixel> &before, const Rect &area) {
@@ -70,13 +80,42 @@ void WaylandDriver::draw_waiting() {
         if (!w->dirty.empty() && !w->frame && w->buffers.any_free()) draw(*w);
 }
 
+// The program's own windows at the scale the compositor prefers for each,
+// whole or not; the layer's popups come at a whole scale of their own.
+void WaylandDriver::follow_fraction(NativeWindow &w) {
+    if (w.device_pixels || !connection_->viewporter || !connection_->fractional) return;
+    w.viewport = wp_viewporter_get_viewport(connection_->viewporter, w.surface);
+    w.fraction = wp_fractional_scale_manager_v1_get_fractional_scale(connection_->fractional, w.surface);
+    wp_fractional_scale_v1_add_listener(w.fraction, &kFractionListener, &w);
+}
+
+void WaylandDriver::drop_fraction(NativeWindow &w) {
+    if (w.fraction) wp_fractional_scale_v1_destroy(w.fraction);
+    if (w.viewport) wp_viewport_destroy(w.viewport);
+    w.fraction = nullptr;
+    w.viewport = nullptr;
+    w.scale120 = 0;
+}
+
+void WaylandDriver::preferred_scale(NativeWindow &w, uint32_t scale120) {
+    if (!auto_scale_ || scale120 == 0 || scale120 == w.scale120) return;
+    w.scale120 = scale120;
+    w.dirty = Rect::of({0, 0}, w.pixels_size);
+    draw(w);
+}
+
 // The whole frame into the free buffer (it holds an older one; the copy of
 // a gauge's pixels costs less than keeping track of what each buffer lacks),
 // and only what changed since the last commit damaged.
 void WaylandDriver::draw(NativeWindow &w) {
     if (!w.surface || !w.configured || w.pixels.empty() || w.frame || w.dirty.empty()) return;
+    // At a preferred scale the buffer is the surface's device pixels and
+    // the viewport its size; else a whole scale, the popups' own or ours.
+    const bool fractional = w.viewport && w.scale120;
     const int n = w.device_pixels ? 1 : scale_;
-    const Size device{w.pixels_size.width * n, w.pixels_size.height * n};
+    const Size device = fractional ? Size{device_length(w.pixels_size.width, w.scale120),
+                                          device_length(w.pixels_size.height, w.scale120)}
+                                   : Size{w.pixels_size.width * n, w.pixels_size.height * n};
     std::string error;
     if (!w.buffers.ensure(connection_->shm, device, false, error)) {
         std::fprintf(stderr, "voltrim: %s: %s\n", connection_->name().c_str(), error.c_str());
@@ -85,22 +124,17 @@ void WaylandDriver::draw(NativeWindow &w) {
     wl_buffer *buffer = nullptr;
     uint32_t *out = w.buffers.take(buffer);
     if (!out) return;
-    const auto stride = static_cast<size_t>(device.width);
-    for (int y = 0; y < w.pixels_size.height; ++y) {
-        const Pixel *src = w.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w.pixels_size.width);
-        uint32_t *row = out + static_cast<size_t>(y * n) * stride;
-        if (n == 1) {
-            std::copy_n(src, w.pixels_size.width, row);
-            continue;
-        }
-        for (int x = 0; x < w.pixels_size.width; ++x) std::fill_n(row + x * n, n, src[x]);
-        for (int k = 1; k < n; ++k) std::copy_n(row, device.width, row + static_cast<size_t>(k) * stride);
-    }
-    const Rect damage = w.dirty.intersected(Rect::of({0, 0}, w.pixels_size));
+    enlarge(w.pixels.data(), w.pixels_size, out, device);
+    const Rect damage = device_area(w.dirty, w.pixels_size, device);
     w.dirty = {};
     wl_surface_attach(w.surface, buffer, 0, 0);
-    wl_surface_set_buffer_scale(w.surface, scale_);
-    wl_surface_damage_buffer(w.surface, damage.left * n, damage.top * n, damage.width() * n, damage.height() * n);
+    if (fractional) {
+        wl_surface_set_buffer_scale(w.surface, 1);
+        wp_viewport_set_destination(w.viewport, w.pixels_size.width, w.pixels_size.height);
+    } else {
+        wl_surface_set_buffer_scale(w.surface, w.device_pixels ? w.made_at_scale : scale_);
+    }
+    wl_surface_damage_buffer(w.surface, damage.left, damage.top, damage.width(), damage.height());
     w.frame = wl_surface_frame(w.surface);
     wl_callback_add_listener(w.frame, &kFrameListener, &w);
     wl_surface_commit(w.surface);

@@ -174,6 +174,7 @@ void WaylandDriver::map(NativeWindow &w) {
     const uint32_t layer = w.on_overlay ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY : ZWLR_LAYER_SHELL_V1_LAYER_TOP;
     const std::string name = utf8_from_utf16(w.class_name);
     follow_outputs(w.surface);
+    follow_fraction(w);
     w.layer = zwlr_layer_shell_v1_get_layer_surface(connection_->layer_shell, w.surface, output_, layer, name.c_str());
     zwlr_layer_surface_v1_add_listener(w.layer, &kLayerListener, &w);
     w.configured = false;
@@ -193,6 +194,7 @@ void WaylandDriver::unmap(NativeWindow &w) {
         if (other->menu && other->parent == w.id) unmap(*other);
     if (w.frame) wl_callback_destroy(w.frame);
     w.frame = nullptr;
+    drop_fraction(w);
     if (w.menu) {
         unmap_menu(w);
     } else {

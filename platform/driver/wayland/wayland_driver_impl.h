@@ -24,6 +24,8 @@ struct wl_output;
 struct wl_pointer;
 struct wl_surface;
 struct wl_touch;
+struct wp_fractional_scale_v1;
+struct wp_viewport;
 struct xdg_popup;
 struct xdg_surface;
 struct zwlr_layer_surface_v1;
@@ -58,6 +60,12 @@ struct NativeWindow {
     // the compositor asks for the next frame and a buffer is free.
     Rect dirty;
     wl_callback *frame = nullptr;  // the one frame in flight
+    // Where the compositor offers fractional scale: the scale it prefers
+    // for the surface, in 120ths (0 until it says), and the viewport that
+    // gives the surface its size in program pixels.
+    wp_fractional_scale_v1 *fraction = nullptr;
+    wp_viewport *viewport = nullptr;
+    uint32_t scale120 = 0;
     ShmBuffers buffers;
     std::unique_ptr<RegisteredWindow> entry;  // in the session's registry
 };
@@ -129,6 +137,7 @@ public:
     void menu_placed(NativeWindow &w, Point at);
     void menu_dismissed(NativeWindow &w);
     void frame_done(NativeWindow &w);
+    void preferred_scale(NativeWindow &w, uint32_t scale120);
     void surface_entered(wl_surface *surface, wl_output *output);
     void output_removed(wl_output *output);
     void output_ready(const Connection::Output &output);
@@ -154,6 +163,8 @@ private:
 
     // frames.cpp
     void draw(NativeWindow &w);
+    void follow_fraction(NativeWindow &w);
+    void drop_fraction(NativeWindow &w);
     void draw_waiting();
 
     // menu_popup.cpp
