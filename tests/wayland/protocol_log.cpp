@@ -70,24 +70,28 @@ std::string output_of(const std::string &log, const std::string &scope) {
     return on;
 }
 
-std::string last_popup(const std::string &log) {
-    static const std::regex made(R"re(get_xdg_surface\(new id \S+, (wl_surface@\d+)\))re");
+namespace {
+
+// The first group of the last line that matches.
+std::string last_of(const std::string &log, const std::regex &what) {
     std::string out;
     each_line(log, "", [&](const std::string &line, const std::string &, bool) {
         std::smatch m;
-        if (std::regex_search(line, m, made)) out = m[1];
+        if (std::regex_search(line, m, what)) out = m[1];
     });
     return out;
 }
 
+}  // namespace
+
+std::string last_popup(const std::string &log) {
+    static const std::regex made(R"re(get_xdg_surface\(new id \S+, (wl_surface@\d+)\))re");
+    return last_of(log, made);
+}
+
 std::string pointer_on(const std::string &log) {
     static const std::regex entered(R"re(\] wl_pointer@\d+\.enter\(\d+, (wl_surface@\d+),)re");
-    std::string out;
-    each_line(log, "", [&](const std::string &line, const std::string &, bool) {
-        std::smatch m;
-        if (std::regex_search(line, m, entered)) out = m[1];
-    });
-    return out;
+    return last_of(log, entered);
 }
 
 }  // namespace wayland_test
