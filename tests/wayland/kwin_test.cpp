@@ -130,6 +130,18 @@ TEST_F(KWin, MenuIsAboveTheGaugeKeepsTheKeysAndClosesAtATapElsewhere) {
     EXPECT_TRUE(gauge_->running());
 }
 
+TEST_F(KWin, FingerTapOpensTheMenuAndATapElsewhereClosesIt) {
+    start(1);
+    gauge();
+    ASSERT_TRUE(gauge_on("Virtual-0"));
+    ASSERT_EQ(pointer_->say("tap 620 16"), "ok");
+    ASSERT_TRUE(wait_until([&] { return count(log(), kMenuMade) == 1; }, "the menu"));
+    EXPECT_NE(log().find("xdg_popup@"), std::string::npos);
+    ASSERT_EQ(pointer_->say("tap 100 300"), "ok");
+    EXPECT_TRUE(wait_until([&] { return count(log(), kMenuGone) == 1; }, "the menu closing"));
+    EXPECT_TRUE(gauge_->running());
+}
+
 TEST_F(KWin, GaugeFollowsItsOutputAwayAndBack) {
     start(2);
     gauge({"VOLTRIM_OUTPUT=Virtual-1"});
