@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "compositor.h"
+#include "core/geometry.h"
 #include "line_helper.h"
 #include "patience.h"
 #include "process.h"
@@ -94,8 +95,22 @@ protected:
     std::unique_ptr<Process> gauge_;
 };
 
-TEST_F(KWin, MenuIsAboveTheGaugeKeepsTheKeysAndClosesAtATapElsewhere) {
+// A point of the layout, as text for the pointer.
+std::string at(plat::Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+
+struct MenuCase {
+    const char *scale;
+    int width;  // of the layout at that scale
+};
+void PrintTo(const MenuCase &c, std::ostream *os) { *os << c.scale; }
+
+class KWinMenu : public KWin, public testing::WithParamInterface<MenuCase> {};
+
+TEST_P(KWinMenu, IsAboveTheGaugeKeepsTheKeysAndClosesAtATapElsewhere) {
     start(1);
+    if (std::string(GetParam().scale) != "1") screen_setting(std::string("output.1.scale.") + GetParam().scale);
+    const int width = GetParam().width;
+    const plat::Point tap{width - 20, 16}, elsewhere{100, 200};
     std::string error;
     auto window = LineHelper::start({VOLTRIM_WL_CATCHER}, kwin_->env(), error);
     ASSERT_TRUE(window) << error;
@@ -109,26 +124,29 @@ TEST_F(KWin, MenuIsAboveTheGaugeKeepsTheKeysAndClosesAtATapElsewhere) {
     ASSERT_TRUE(
         wait_until([&] { return window->say("typed") == "a"; }, "the window keeping the keys with the gauge up"));
 
-    ASSERT_EQ(pointer_->say("click 620 16"), "ok");
+    ASSERT_EQ(pointer_->say("click " + at(tap)), "ok");
     ASSERT_TRUE(wait_until([&] { return !last_popup(log()).empty(); }, "the menu"));
     // The menu opens left of the tap, over the gauge's left part: a point
     // of both is the menu's.
-    ASSERT_EQ(pointer_->say("down 600 20"), "ok");
+    ASSERT_EQ(pointer_->say("down " + at({width - 40, 20})), "ok");
     EXPECT_TRUE(wait_until([&] { return pointer_on(log()) == last_popup(log()); }, "the pointer on the menu"))
         << "it is on " << pointer_on(log()) << ", the menu is " << last_popup(log());
     ASSERT_EQ(keyboard->say("type x"), "ok");
-    ASSERT_EQ(pointer_->say("up 600 200"), "ok");
+    ASSERT_EQ(pointer_->say("up " + at({width - 40, 200})), "ok");
     EXPECT_TRUE(wait_until([&] { return count(log(), kMenuGone) == 1; }, "the menu closing"));
 
     // Opened again, a tap on the other client's window closes it.
-    ASSERT_EQ(pointer_->say("click 620 16"), "ok");
+    ASSERT_EQ(pointer_->say("click " + at(tap)), "ok");
     ASSERT_TRUE(wait_until([&] { return count(log(), kMenuMade) == 2; }, "the menu again"));
-    ASSERT_EQ(pointer_->say("click 100 300"), "ok");
+    ASSERT_EQ(pointer_->say("click " + at(elsewhere)), "ok");
     EXPECT_TRUE(wait_until([&] { return count(log(), kMenuGone) == 2; }, "the menu dismissed"));
     EXPECT_NE(log().find("popup_done()"), std::string::npos);
     EXPECT_EQ(window->say("typed"), "a") << "a key typed while the menu was open reached the other window";
     EXPECT_TRUE(gauge_->running());
 }
+
+INSTANTIATE_TEST_SUITE_P(KWin, KWinMenu, testing::Values(MenuCase{"1", 640}, MenuCase{"2", 320}),
+                         [](const auto &info) { return std::string("scale_") + info.param.scale; });
 
 TEST_F(KWin, FingerTapOpensTheMenuAndATapElsewhereClosesIt) {
     start(1);
