@@ -1,6 +1,9 @@
 #include "device_pixels.h"
 
 #include <algorithm>
+#include <climits>
+
+#include "core/device_scale.h"
 
 namespace plat::wayland {
 
@@ -41,7 +44,7 @@ Rect device_area(const Rect &area, Size size, Size device) {
 }
 
 int device_length(int length, uint32_t scale120) {
-    return static_cast<int>((static_cast<long long>(length) * scale120 + 60) / 120);
+    return DeviceScale{static_cast<int>(std::min<uint32_t>(scale120, INT_MAX))}.device(length);
 }
 
 }  // namespace plat::wayland

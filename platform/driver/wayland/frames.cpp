@@ -80,11 +80,18 @@ void WaylandDriver::draw_waiting() {
         if (!w->dirty.empty() && !w->frame && w->buffers.any_free()) draw(*w);
 }
 
+int WaylandDriver::scale120() const {
+    return preferred120_ ? static_cast<int>(std::min<uint32_t>(preferred120_, kMaxScale * 120)) : scale_ * 120;
+}
+
 // The program's own windows at the scale the compositor prefers for each,
-// whole or not; the layer's popups come at a whole scale of their own.
+// whole or not. The layer's popups come at the scale they were made at; a
+// fractional one is given its size in program pixels by a viewport.
 void WaylandDriver::follow_fraction(NativeWindow &w) {
-    if (w.device_pixels || !connection_->viewporter || !connection_->fractional) return;
+    if (!connection_->viewporter || !connection_->fractional) return;
+    if (w.device_pixels && w.made_at120 % 120 == 0) return;
     w.viewport = wp_viewporter_get_viewport(connection_->viewporter, w.surface);
+    if (w.device_pixels) return;
     w.fraction = wp_fractional_scale_manager_v1_get_fractional_scale(connection_->fractional, w.surface);
     wp_fractional_scale_v1_add_listener(w.fraction, &kFractionListener, &w);
 }
@@ -98,7 +105,9 @@ void WaylandDriver::drop_fraction(NativeWindow &w) {
 }
 
 void WaylandDriver::preferred_scale(NativeWindow &w, uint32_t scale120) {
-    if (!auto_scale_ || scale120 == 0 || scale120 == w.scale120) return;
+    if (!auto_scale_ || scale120 == 0) return;
+    preferred120_ = scale120;
+    if (scale120 == w.scale120) return;
     w.scale120 = scale120;
     w.dirty = Rect::of({0, 0}, w.pixels_size);
     draw(w);
@@ -111,11 +120,12 @@ void WaylandDriver::draw(NativeWindow &w) {
     if (!w.surface || !w.configured || w.pixels.empty() || w.frame || w.dirty.empty()) return;
     // At a preferred scale the buffer is the surface's device pixels and
     // the viewport its size; else a whole scale, the popups' own or ours.
-    const bool fractional = w.viewport && w.scale120;
+    // Popups come as device pixels already, at any scale.
+    const bool fractional = w.viewport && (w.scale120 || w.device_pixels);
     const int n = w.device_pixels ? 1 : scale_;
-    const Size device = fractional ? Size{device_length(w.pixels_size.width, w.scale120),
-                                          device_length(w.pixels_size.height, w.scale120)}
-                                   : Size{w.pixels_size.width * n, w.pixels_size.height * n};
+    const Size device = fractional && !w.device_pixels ? Size{device_length(w.pixels_size.width, w.scale120),
+                                                              device_length(w.pixels_size.height, w.scale120)}
+                                                       : Size{w.pixels_size.width * n, w.pixels_size.height * n};
     std::string error;
     if (!w.buffers.ensure(connection_->shm, device, false, error)) {
         std::fprintf(stderr, "voltrim: %s: %s\n", connection_->name().c_str(), error.c_str());
@@ -129,10 +139,11 @@ void WaylandDriver::draw(NativeWindow &w) {
     w.dirty = {};
     wl_surface_attach(w.surface, buffer, 0, 0);
     if (fractional) {
+        const Size size = w.device_pixels ? Size{w.rect.width(), w.rect.height()} : w.pixels_size;
         wl_surface_set_buffer_scale(w.surface, 1);
-        wp_viewport_set_destination(w.viewport, w.pixels_size.width, w.pixels_size.height);
+        wp_viewport_set_destination(w.viewport, std::max(1, size.width), std::max(1, size.height));
     } else {
-        wl_surface_set_buffer_scale(w.surface, w.device_pixels ? w.made_at_scale : scale_);
+        wl_surface_set_buffer_scale(w.surface, w.device_pixels ? w.made_at120 / 120 : scale_);
     }
     wl_surface_damage_buffer(w.surface, damage.left, damage.top, damage.width(), damage.height());
     w.frame = wl_surface_frame(w.surface);

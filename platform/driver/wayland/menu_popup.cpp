@@ -49,6 +49,7 @@ bool WaylandDriver::map_as_menu(NativeWindow &w) {
     wl_surface_commit(parent->surface);
     w.surface = wl_compositor_create_surface(connection_->compositor);
     wl_proxy_set_user_data(reinterpret_cast<wl_proxy *>(w.surface), this);
+    follow_fraction(w);
     w.shell = xdg_wm_base_get_xdg_surface(connection_->wm_base, w.surface);
     xdg_surface_add_listener(w.shell, &kShellListener, &w);
     xdg_positioner *at = xdg_wm_base_create_positioner(connection_->wm_base);

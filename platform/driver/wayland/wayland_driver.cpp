@@ -113,7 +113,7 @@ NativeId WaylandDriver::create_window(const NativeWindowDesc &desc) {
     w->topmost = desc.topmost;
     w->takes_focus = desc.takes_focus;
     w->device_pixels = desc.device_pixels;
-    w->made_at_scale = scale_;
+    w->made_at120 = scale120();
     w->popup = desc.popup;
     w->class_name = desc.class_name;
     w->title = desc.title;

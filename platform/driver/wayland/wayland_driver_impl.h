@@ -39,7 +39,7 @@ struct NativeWindow {
     bool topmost = false;
     bool takes_focus = false;
     bool device_pixels = false;
-    int made_at_scale = 1;  // of pixels that come at device resolution
+    int made_at120 = 120;  // the scale of pixels that come at device resolution
     bool popup = false;     // a menu or box of the layer: above the rest of the band
     std::u16string class_name;
     std::u16string title;
@@ -112,6 +112,7 @@ public:
     Millis timer_base() override { return now() + 1; }
     bool wait_event(Millis deadline, Event &out) override;
     int scale() const override { return scale_; }
+    int scale120() const override;
 
     // Listeners' entry points (input.cpp, screen.cpp, wayland_driver.cpp).
     void listen_to_seat();
@@ -201,6 +202,10 @@ private:
     wl_output *shown_on_ = nullptr;  // the output the program's windows last entered
     SessionRegistry registry_;
     int scale_ = 1;
+    // The fractional scale the compositor last preferred for a window of
+    // ours (0 before it says, or where it says none): the layer's popups
+    // are made at it.
+    uint32_t preferred120_ = 0;
     std::map<NativeId, std::unique_ptr<NativeWindow>> windows_;
     NativeId next_id_ = 1;
     std::vector<NativeId> stack_;  // bottom to top, as the program wants them
