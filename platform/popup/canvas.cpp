@@ -59,15 +59,14 @@ int Canvas::text(PopupText &face, Point at, const Rect &box, std::u16string_view
     Font &font = face.font;
     const Rect clip = on_surface(box).intersected(clip_);
     if (clip.empty() || !font.available()) return font.measure(line);
-    if (scale_ == DeviceScale{})
-        return font.draw(surface_, {at.x + origin_.x, at.y + origin_.y}, clip, line, colour);
+    if (scale_ == DeviceScale{}) return font.draw(surface_, {at.x + origin_.x, at.y + origin_.y}, clip, line, colour);
 
     // Glyph by glyph: each big one on the device pixel the layout's baseline
     // lands on, centred on the device pixels its glyph's advance covers, so
     // the line keeps the width it was given.
     Font &big = face.glyphs(scale_);
-    const int top = clamp_int(static_cast<long long>(y_on_surface(static_cast<long long>(at.y) + font.ascent())) -
-                              big.ascent());
+    const int top =
+        clamp_int(static_cast<long long>(y_on_surface(static_cast<long long>(at.y) + font.ascent())) - big.ascent());
     long long pen = at.x;
     for (size_t i = 0; i < line.size();) {
         const size_t start = i;

@@ -52,11 +52,13 @@ Window *make_window(Context &c, const WindowClass &cls, const CREATESTRUCTW &cs)
     w->rect = Rect::of({cs.x, cs.y}, {cs.cx, cs.cy});
     w->owner = cs.hwndParent;
     w->topmost = (cs.dwExStyle & WS_EX_TOPMOST) != 0;
-    if (cls.device_pixels) w->scale.n120 = std::clamp(c.driver().scale120(), DeviceScale::kWhole, kMaxScale * DeviceScale::kWhole);
+    if (cls.device_pixels)
+        w->scale.n120 = std::clamp(c.driver().scale120(), DeviceScale::kWhole, kMaxScale * DeviceScale::kWhole);
     w->surface = w->make_surface();
     draw_frame(*w);
-    w->native = c.driver().create_window({cls.name, w->title, w->native_rect(), w->topmost,
-                                          (cs.dwExStyle & WS_EX_NOACTIVATE) == 0, w->scale != DeviceScale{}, cls.popup});
+    w->native =
+        c.driver().create_window({cls.name, w->title, w->native_rect(), w->topmost,
+                                  (cs.dwExStyle & WS_EX_NOACTIVATE) == 0, w->scale != DeviceScale{}, cls.popup});
     if (w->native == 0) {
         c.windows().remove(w->handle);
         return nullptr;

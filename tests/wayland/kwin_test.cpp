@@ -197,6 +197,41 @@ TEST_P(KWinScale, ScaleSetWhileItRunsIsTheScaleOfItsNextFrame) {
         "a buffer of " + std::to_string(w) + " x " + std::to_string(h) + " shown at 46 x 24"));
 }
 
+// The menu opened at that scale comes as its device pixels: a buffer of its
+// size times the scale, rounded, shown at its size through a viewport (at a
+// whole scale, at that buffer scale).
+TEST_P(KWinScale, MenuOpenedAtThatScaleIsDrawnAtItsDevicePixels) {
+    start(1);
+    screen_setting(std::string("output.1.scale.") + GetParam().setting);
+    gauge();
+    ASSERT_TRUE(gauge_on("Virtual-0"));
+    const double scale = std::stod(GetParam().setting);
+    ASSERT_TRUE(
+        wait_until([&] { return log().find(", " + std::to_string(GetParam().width) + ", ") != std::string::npos; },
+                   "the gauge drawn at the scale"));
+    ASSERT_EQ(pointer_->say("click " + std::to_string(static_cast<int>(640 / scale) - 30) + " 16"), "ok");
+    ASSERT_TRUE(wait_until([&] { return count(log(), kMenuMade) == 1; }, "the menu"));
+    const std::regex size(R"re(-> xdg_positioner@\d+\.set_size\((\d+), (\d+)\))re");
+    std::smatch m;
+    const std::string made = log();
+    ASSERT_TRUE(std::regex_search(made, m, size));
+    const int w = std::stoi(m[1]), h = std::stoi(m[2]);
+    auto device = [&](int v) { return static_cast<int>(v * scale + 0.5); };
+    const std::string buffer = ", " + std::to_string(device(w)) + ", " + std::to_string(device(h)) + ", " +
+                               std::to_string(device(w) * 4) + ", ";
+    const bool whole = scale == static_cast<int>(scale);
+    const std::string shown = whole ? "set_buffer_scale(" + std::to_string(static_cast<int>(scale)) + ")"
+                                    : "set_destination(" + std::to_string(w) + ", " + std::to_string(h) + ")";
+    EXPECT_TRUE(wait_until(
+        [&] {
+            const std::string l = log();
+            const std::string after = l.substr(l.find("get_popup("));
+            return after.find(buffer) != std::string::npos && after.find(shown) != std::string::npos;
+        },
+        "the menu's buffer of " + std::to_string(device(w)) + " x " + std::to_string(device(h)) + " with " + shown));
+    EXPECT_TRUE(gauge_->running());
+}
+
 INSTANTIATE_TEST_SUITE_P(KWin, KWinScale,
                          testing::Values(ScaleCase{"2", 92, 48}, ScaleCase{"1.5", 69, 36}, ScaleCase{"1.25", 58, 30}),
                          [](const auto &info) {
