@@ -39,8 +39,8 @@ struct NativeWindow {
     bool topmost = false;
     bool takes_focus = false;
     bool device_pixels = false;
-    int made_at120 = 120;   // the scale of pixels that come at device resolution
-    bool popup = false;     // a menu or box of the layer: above the rest of the band
+    int made_at120 = 120;  // the scale of pixels that come at device resolution
+    bool popup = false;    // a menu or box of the layer: above the rest of the band
     std::u16string class_name;
     std::u16string title;
     // Mapped while shown (and not hidden by another program): a layer

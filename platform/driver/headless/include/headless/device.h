@@ -32,7 +32,7 @@ struct ScreenWindow {
     Rect rect;
     bool visible = false;
     bool topmost = false;
-    bool popup = false;  // of the layer's menus and boxes: above the top-most band while top-most
+    bool popup = false;          // of the layer's menus and boxes: above the top-most band while top-most
     bool device_pixels = false;  // presented at the device's popup scale
     Surface pixels;              // what was presented last
 };

@@ -22,7 +22,9 @@
 //  [x] The output's scale, followed live from the outputs the surfaces
 //      enter: program pixels drawn as blocks, the layer's popups at device
 //      resolution; a fractional scale (wp_fractional_scale_v1 with
-//      wp_viewporter) for the program's windows, as nearest blocks.
+//      wp_viewporter) for the program's windows, as nearest blocks, and
+//      for the layer's popups, made at it (scale120()) and shown through a
+//      viewport.
 //  [x] Other programs' windows from a registry of the session's windows
 //      under $XDG_RUNTIME_DIR (Wayland shows no client another's): one
 //      program per class, windows found by class and title, hidden while
@@ -32,8 +34,6 @@
 //  [x] The output chosen by name (wl_output 4), else the compositor's choice;
 //      outputs added and removed live, the windows moved to the
 //      compositor's choice when theirs goes and back when it returns.
-//  [ ] The layer's popups at a fractional scale (their text is drawn at a
-//      whole one and the compositor scales it).
 #pragma once
 
 #include <memory>
