@@ -93,42 +93,49 @@ void expect_frame(const Surface &shown, int line, Pixel colour) {
     EXPECT_NE(shown.at(shown.width() - 1 - line, mid_y), colour) << "the frame is wider than " << line;
 }
 
-class PopupsAtAScale : public testing::TestWithParam<int> {};
+class PopupsAtAScale : public testing::TestWithParam<int> {
+protected:
+    // The popup of `class_name` as the device got it, once it was seen to
+    // be `rect` in device pixels, framed in whole ones; null when not there.
+    const Surface *device_pixels_of(const char16_t *class_name, const Rect &rect) {
+        const auto *w = r_.session.device().find(class_name, nullptr);
+        if (!w) {
+            ADD_FAILURE() << "the popup is not on the screen";
+            return nullptr;
+        }
+        EXPECT_EQ(w->pixels.size(), scale_.device(Size{rect.width(), rect.height()}));
+        expect_frame(w->pixels, scale_.line(), plat::look::kFrame);
+        return &w->pixels;
+    }
+
+    const DeviceScale scale_{GetParam()};
+    Probe r_{scale_.n120};
+};
 
 TEST_P(PopupsAtAScale, MenuIsItsDevicePixelsWithTheFacesGlyphsAtThatSize) {
-    const DeviceScale scale{GetParam()};
-    Probe r(scale.n120);
-    r.open_menu(TPM_RETURNCMD, {20, 20});
-    const auto m = r.menu();
+    r_.open_menu(TPM_RETURNCMD, {20, 20});
+    const auto m = r_.menu();
     ASSERT_TRUE(m);
-    const auto *w = r.session.device().find(plat::kMenuClass, nullptr);
-    ASSERT_TRUE(w);
-    const Surface &shown = w->pixels;
-    EXPECT_EQ(shown.size(), scale.device(Size{m->rect.width(), m->rect.height()}));
-    expect_frame(shown, scale.line(), plat::look::kFrame);
+    const Surface *shown = device_pixels_of(plat::kMenuClass, m->rect);
+    ASSERT_TRUE(shown);
     for (const auto &item : m->items)
         if (!item.separator)
-            expect_glyphs_of(shown, item.text, scale, item.grayed ? plat::look::kGrayText : plat::look::kText,
+            expect_glyphs_of(*shown, item.text, scale_, item.grayed ? plat::look::kGrayText : plat::look::kText,
                              plat::look::kFace);
-    r.session.press(plat::Key::Escape);
-    EXPECT_FALSE(r.menu());
+    r_.session.press(plat::Key::Escape);
+    EXPECT_FALSE(r_.menu());
 }
 
 TEST_P(PopupsAtAScale, BoxIsItsDevicePixelsWithTheFacesGlyphsAtThatSize) {
-    const DeviceScale scale{GetParam()};
-    Probe r(scale.n120);
-    r.open_box({u"Charge full", u"Probe", MB_ICONINFORMATION | MB_TOPMOST});
-    const auto b = r.box_view();
+    r_.open_box({u"Charge full", u"Probe", MB_ICONINFORMATION | MB_TOPMOST});
+    const auto b = r_.box_view();
     ASSERT_TRUE(b);
-    const auto *w = r.session.device().find(plat::kBoxClass, nullptr);
-    ASSERT_TRUE(w);
-    const Surface &shown = w->pixels;
-    EXPECT_EQ(shown.size(), scale.device(Size{b->rect.width(), b->rect.height()}));
-    expect_frame(shown, scale.line(), plat::look::kFrame);
-    expect_glyphs_of(shown, b->text, scale, plat::look::kText, plat::look::kFace);
-    expect_glyphs_of(shown, u"OK", scale, plat::look::kText, plat::look::kButtonFace);
-    r.session.press(plat::Key::Enter);
-    EXPECT_FALSE(r.box_view());
+    const Surface *shown = device_pixels_of(plat::kBoxClass, b->rect);
+    ASSERT_TRUE(shown);
+    expect_glyphs_of(*shown, b->text, scale_, plat::look::kText, plat::look::kFace);
+    expect_glyphs_of(*shown, u"OK", scale_, plat::look::kText, plat::look::kButtonFace);
+    r_.session.press(plat::Key::Enter);
+    EXPECT_FALSE(r_.box_view());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, PopupsAtAScale, testing::Values(120, 150, 180, 210, 240),
