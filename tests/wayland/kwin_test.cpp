@@ -126,6 +126,13 @@ TEST_P(KWinMenu, IsAboveTheGaugeKeepsTheKeysAndClosesAtATapElsewhere) {
 
     ASSERT_EQ(pointer_->say("click " + at(tap)), "ok");
     ASSERT_TRUE(wait_until([&] { return !last_popup(log()).empty(); }, "the menu"));
+    // A press before the menu has pixels would find only the gauge there.
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const std::string l = log();
+            return l.find("-> " + last_popup(l) + ".attach(wl_buffer@") != std::string::npos;
+        },
+        "the menu drawn"));
     // The menu opens left of the tap, over the gauge's left part: a point
     // of both is the menu's.
     ASSERT_EQ(pointer_->say("down " + at({width - 40, 20})), "ok");
