@@ -240,7 +240,8 @@ TEST_P(KWinScale, MenuOpenedAtThatScaleIsDrawnAtItsDevicePixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KWin, KWinScale,
-                         testing::Values(ScaleCase{"2", 92, 48}, ScaleCase{"1.5", 69, 36}, ScaleCase{"1.25", 58, 30}),
+                         testing::Values(ScaleCase{"2", 92, 48}, ScaleCase{"1.75", 81, 42}, ScaleCase{"1.5", 69, 36},
+                                         ScaleCase{"1.25", 58, 30}),
                          [](const auto &info) {
                              std::string name = info.param.setting;
                              std::replace(name.begin(), name.end(), '.', '_');
