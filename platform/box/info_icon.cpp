@@ -33,22 +33,22 @@ bool sample(double x, double y, Pixel &out) {
 
 void draw_info_icon(Canvas &canvas, Point at, int window_size) {
     // Sampled at the surface's own resolution, so a scaled one is as smooth.
-    const int size = window_size * canvas.scale();
-    if (size <= 0) return;
-    const Point origin{at.x * canvas.scale(), at.y * canvas.scale()};
-    for (int py = 0; py < size; ++py)
-        for (int px = 0; px < size; ++px) {
+    const Rect box = canvas.on_surface(Rect::of(at, {window_size, window_size}));
+    const int width = box.width(), height = box.height();
+    if (width <= 0 || height <= 0) return;
+    for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px) {
             unsigned r = 0, g = 0, b = 0, hits = 0;
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
                     Pixel c;
-                    const double x = (px + (sx + 0.5) / kSamples) / size, y = (py + (sy + 0.5) / kSamples) / size;
+                    const double x = (px + (sx + 0.5) / kSamples) / width, y = (py + (sy + 0.5) / kSamples) / height;
                     if (!sample(x, y, c)) continue;
                     r += (c >> 16) & 0xFF, g += (c >> 8) & 0xFF, b += c & 0xFF, ++hits;
                 }
             if (!hits) continue;
             const Pixel mean = ((r / hits) << 16) | ((g / hits) << 8) | (b / hits);
-            canvas.blend({origin.x + px, origin.y + py}, mean, static_cast<int>(hits * 255 / (kSamples * kSamples)));
+            canvas.blend({box.left + px, box.top + py}, mean, static_cast<int>(hits * 255 / (kSamples * kSamples)));
         }
 }
 

@@ -62,8 +62,7 @@ Popups *find_popups(Context &ctx) {
 void popup_closed(Context &ctx) {
     Popups *p = find_popups(ctx);
     if (!p || p->menu || !p->boxes.empty()) return;
-    p->text.font.release();
-    p->text.glyphs.release();
+    p->text.release();
 }
 
 const Window *shown_popup(Context &ctx, HWND handle) {
@@ -81,7 +80,7 @@ Popups *popups(Context &ctx) {
     }
     auto &slot = ctx.popups();
     if (!slot) {
-        slot.reset(new Popups(std::max(1, ctx.driver().scale())));
+        slot.reset(new Popups);
         if (!register_class(ctx, kMenuClass, menu_class_proc) || !register_class(ctx, kBoxClass, box_class_proc))
             return nullptr;
     }

@@ -26,9 +26,10 @@ void draw_frame(Window &w) {
     const Rect all = s.bounds();
     const int edge = w.edge();
     if (edge != 1 && edge != 2) return;
-    for (int i = 0; i < edge * w.scale; ++i) {
+    const int line = w.scale.line();
+    for (int i = 0; i < edge * line; ++i) {
         const Rect ring{i, i, all.right - i, all.bottom - i};
-        const bool outer = i < w.scale;
+        const bool outer = i < line;
         if (edge == 1) bevel(s, ring, all, kBlack, kBlack);
         else bevel(s, ring, all, outer ? 0xC0C0C0 : kWhite, outer ? kBlack : 0x808080);
     }
@@ -55,7 +56,7 @@ void compose_screen(Context &c) {
             const Rect area = w.native_rect().intersected(screen.bounds());
             for (int y = area.top; y < area.bottom; ++y)
                 for (int x = area.left; x < area.right; ++x) {
-                    const int sx = (x - w.rect.left) * w.scale, sy = (y - w.rect.top) * w.scale;
+                    const int sx = w.scale.device(x - w.rect.left), sy = w.scale.device(y - w.rect.top);
                     if (w.surface.bounds().contains({sx, sy})) screen.at(x, y) = w.surface.at(sx, sy);
                 }
         });

@@ -55,11 +55,13 @@ Window *make_window(Context &c, const WindowClass &cls, const CREATESTRUCTW &cs)
     w->owner = cs.hwndParent;
     w->created_serial = ++c.windows().create_counter;
     w->topmost = (cs.dwExStyle & WS_EX_TOPMOST) != 0;
-    w->scale = cls.device_pixels ? std::max(1, c.driver().scale()) : 1;
+    if (cls.device_pixels)
+        w->scale.n120 = std::clamp(c.driver().scale120(), DeviceScale::kWhole, kMaxScale * DeviceScale::kWhole);
     w->surface = w->make_surface();
     draw_frame(*w);
-    w->native = c.driver().create_window({cls.name, w->title, w->native_rect(), w->topmost,
-                                          (cs.dwExStyle & WS_EX_NOACTIVATE) == 0, w->scale > 1, cls.popup});
+    w->native =
+        c.driver().create_window({cls.name, w->title, w->native_rect(), w->topmost,
+                                  (cs.dwExStyle & WS_EX_NOACTIVATE) == 0, w->scale != DeviceScale{}, cls.popup});
     if (w->native == 0) {
         c.windows().remove(w->handle);
         return nullptr;

@@ -142,9 +142,10 @@ struct Watcher final : plat::Observer {
 
 inline plat::Point centre(const plat::Rect &r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
-// The probe started on a fresh 240 x 320 device with no shell indicator.
+// The probe started on a fresh 240 x 320 device with no shell indicator,
+// its popups drawn at `popup_scale120` / 120 device pixels a pixel.
 struct Probe {
-    Probe() : session({{240, 320}, false}, &Main) {
+    explicit Probe(int popup_scale120 = 120) : session({{240, 320}, false, popup_scale120}, &Main) {
         seen.clear();
         results.clear();
         depth = 0;

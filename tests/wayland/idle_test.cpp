@@ -4,8 +4,6 @@
 #include <sys/resource.h>
 
 #include "alloc_counter.h"
-#include "scoped_env.h"
-#include "wayland/wayland_driver.h"
 #include "wayland_fixture.h"
 
 using namespace wayland_test;
@@ -21,15 +19,9 @@ long voluntary_switches() {
 }  // namespace
 
 TEST_F(WaylandDesktop, SteadyTicksAllocateNothingAndSleepOnceEach) {
-    const auto env = sway_->env();
-    voltrim_test::ScopedEnv runtime("XDG_RUNTIME_DIR", env[0].substr(env[0].find('=') + 1));
-    std::string error;
-    plat::WaylandRefusal refusal = plat::WaylandRefusal::None;
-    auto driver = plat::make_wayland_driver(env[1].substr(env[1].find('=') + 1), error, refusal, 1);
-    ASSERT_TRUE(driver) << error;
-    const plat::NativeId gauge = driver->create_window({u"Voltrim", u"", {590, 4, 636, 28}, true});
-    ASSERT_NE(gauge, 0u);
-    driver->show_window(gauge, true);
+    plat::NativeId gauge = 0;
+    auto driver = driver_with_gauge(gauge);
+    ASSERT_TRUE(driver);
     const plat::Surface frame(46, 24, false, 0x00FF00);
     driver->present(gauge, frame, frame.bounds());
     plat::Event e;

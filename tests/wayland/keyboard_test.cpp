@@ -1,6 +1,7 @@
 // The tap menu and the Status box under sway: they open where the virtual
-// device opens them, hold the keyboard while open so that no key reaches the
-// terminal the user was typing in, and give it back when they close.
+// device opens them (the menu whole, above the gauge), hold the keyboard
+// while open so that no key reaches the terminal the user was typing in, and
+// give it back when they close.
 #include "wayland_fixture.h"
 
 using namespace wayland_test;
@@ -31,6 +32,24 @@ TEST_F(WaylandDesktop, ClickOutsideTheMenuClosesIt) {
     // through the driver's own surface under it.
     click({100, 300});
     EXPECT_TRUE(wait_until([&] { return shot(menu.rect).pixels() != menu.pixels.pixels(); }, "the menu closing"));
+    EXPECT_TRUE(g->running());
+}
+
+TEST_F(WaylandDesktop, MenuTakesEveryKeyWhileOpenAndGivesTheKeyboardBack) {
+    ASSERT_TRUE(start_terminal());
+    auto g = gauge();
+    ASSERT_TRUE(shows(kGaugeRect, gauge_showing(3850, 0, 1, 250), "the gauge"));
+    type("a");
+    ASSERT_TRUE(wait_until([&] { return typed() == "a"; }, "the terminal keeping the keys with the gauge up"));
+    const Seen menu = menu_at(kTap);
+    click(kTap);
+    ASSERT_TRUE(shows(menu.rect, menu.pixels, "the menu"));
+    type("bc");
+    key("Escape");
+    EXPECT_TRUE(wait_until([&] { return shot(menu.rect).pixels() != menu.pixels.pixels(); }, "the menu closing"));
+    type("z");
+    EXPECT_TRUE(wait_until([&] { return typed() == "az"; }, "the terminal getting the keyboard back"))
+        << "it got \"" << typed() << "\"";
     EXPECT_TRUE(g->running());
 }
 

@@ -1,5 +1,6 @@
 // The gauge on an output of scale 2: each program pixel a 2 x 2 block, in the
-// same place of the program's screen; and on the output asked for by name.
+// same place of the program's screen, also when the scale changes while it
+// runs; and on the output asked for by name.
 #include "wayland_fixture.h"
 
 using namespace wayland_test;
@@ -19,6 +20,23 @@ TEST_F(ScaledOutput, GaugeIsTheScaleOneRenderingDoubled) {
     ASSERT_EQ(want.size(), (plat::Size{92, 48}));
     // grim takes the output at its own scale: the area's device pixels.
     EXPECT_TRUE(shows({kWidth - 50, 4, kWidth - 4, 28}, want, "the gauge doubled"));
+}
+
+TEST_F(WaylandDesktop, ScaleChangedLiveDrawsTheNextFrameAtTheNewScale) {
+    auto g = gauge({"VOLTRIM_POWER_TRACE=" + trace(3987, 1, 9, 315), "WAYLAND_DEBUG=1"});
+    ASSERT_TRUE(shows({kWidth - 50, 4, kWidth - 4, 28}, gauge_showing(3987, 1, 9, 315), "the gauge at scale 1"));
+    ASSERT_EQ(sway_->message({"output", "HEADLESS-1", "scale", "2"}).code, 0);
+    // The layout is half as wide now; the gauge keeps its corner.
+    const int width = kWidth / 2;
+    EXPECT_TRUE(shows({width - 50, 4, width - 4, 28}, gauge_showing(3987, 1, 9, 315, 2), "the gauge doubled"));
+    // Drawn so, not enlarged by sway: its own buffer of twice the size.
+    EXPECT_TRUE(wait_until(
+        [&] {
+            const std::string log = stderr_of(*g);
+            return log.find(", 92, 48, 368, ") != std::string::npos &&
+                   log.find("set_buffer_scale(2)") != std::string::npos;
+        },
+        "a buffer of 92 x 48 at scale 2"));
 }
 
 namespace {

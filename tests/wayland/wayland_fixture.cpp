@@ -9,6 +9,8 @@
 #include "gauge_fixture.h"
 #include "gdi/png.h"
 #include "menu/menu_state.h"
+#include "scoped_env.h"
+#include "wayland/wayland_driver.h"
 
 namespace wayland_test {
 
@@ -63,6 +65,21 @@ std::unique_ptr<Process> WaylandDesktop::gauge(std::vector<std::string> env) {
                      [](const std::string &e) { return e.rfind("VOLTRIM_POWER_TRACE=", 0) == 0; }))
         env.push_back("VOLTRIM_POWER_TRACE=" + trace(3850, 0, 1, 250));
     return launch(VOLTRIM_GAUGE, env);
+}
+
+std::unique_ptr<plat::Driver> WaylandDesktop::driver_with_gauge(plat::NativeId &gauge) {
+    // The session's registry is where the driver is made.
+    voltrim_test::ScopedEnv runtime("XDG_RUNTIME_DIR", sway_->runtime_dir());
+    std::string error;
+    plat::WaylandRefusal refusal = plat::WaylandRefusal::None;
+    auto driver = plat::make_wayland_driver(sway_->runtime_dir() + "/wayland-1", error, refusal, 1);
+    EXPECT_TRUE(driver) << error;
+    if (!driver) return nullptr;
+    gauge = driver->create_window({u"Voltrim", u"", {590, 4, 636, 28}, true});
+    EXPECT_NE(gauge, 0u);
+    if (!gauge) return nullptr;
+    driver->show_window(gauge, true);
+    return driver;
 }
 
 std::unique_ptr<Process> WaylandDesktop::indicator(const std::string &readings) {

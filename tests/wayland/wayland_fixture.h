@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "core/surface.h"
+#include "driver/driver.h"
 #include "line_helper.h"
 #include "patience.h"
 #include "process.h"
@@ -46,6 +47,9 @@ protected:
     std::unique_ptr<Process> launch(const std::string &path, std::vector<std::string> env = {});
     std::unique_ptr<Process> gauge(std::vector<std::string> env = {});
     std::unique_ptr<Process> indicator(const std::string &readings);
+    // The Wayland driver itself on this sway, with a window where the gauge
+    // goes made and shown on it; nullptr, with a failure, when it cannot be.
+    std::unique_ptr<plat::Driver> driver_with_gauge(plat::NativeId &gauge);
     // What a program started by launch() wrote on stderr so far.
     std::string stderr_of(const Process &p);
     std::string trace(int mv, int ac, int flag, int temperature);

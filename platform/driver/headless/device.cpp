@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/device_scale.h"
 #include "crt/wstr.h"
 #include "headless/headless_driver.h"
 
@@ -12,7 +13,7 @@ constexpr Pixel kDesktop = 0x3A6EA5;
 constexpr Size kIndicatorSize{46, 24};
 }  // namespace
 
-Device::Device(const DeviceOptions &options) : screen_(options.screen) {
+Device::Device(const DeviceOptions &options) : screen_(options.screen), popup_scale120_(options.popup_scale120) {
     if (!options.indicator) return;
     // The shell's indicator sits where a gauge would: top right, on top.
     auto w = std::make_unique<ScreenWindow>();
@@ -94,6 +95,7 @@ uint64_t Device::add_window(HeadlessDriver *owner, const NativeWindowDesc &desc)
     w->rect = desc.rect;
     w->topmost = desc.topmost;
     w->popup = desc.popup;
+    w->device_pixels = desc.device_pixels;
     w->pixels = Surface(std::max(0, desc.rect.width()), std::max(0, desc.rect.height()));
     const uint64_t id = w->id;
     stack_.push_back(std::move(w));
@@ -289,6 +291,15 @@ Surface Device::screenshot() {
         if (!w->owner && w->class_name == kIndicatorClass) {
             const Surface drawn = indicator_pixels(*w);
             copy_rect(screen, w->rect.origin(), screen.bounds(), drawn, drawn.bounds());
+        } else if (w->device_pixels) {
+            // Each program pixel shows the first device pixel of its block.
+            const DeviceScale scale{popup_scale120_};
+            const Rect area = w->rect.intersected(screen.bounds());
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int x = area.left; x < area.right; ++x) {
+                    const Point p{scale.device(x - w->rect.left), scale.device(y - w->rect.top)};
+                    if (w->pixels.bounds().contains(p)) screen.at(x, y) = w->pixels.at(p.x, p.y);
+                }
         } else {
             copy_rect(screen, w->rect.origin(), screen.bounds(), w->pixels, w->pixels.bounds());
         }

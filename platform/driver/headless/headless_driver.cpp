@@ -14,6 +14,7 @@ HeadlessDriver::~HeadlessDriver() {
 }
 
 Size HeadlessDriver::screen_size() { return device_.screen_size(); }
+int HeadlessDriver::scale120() const { return device_.popup_scale120(); }
 NativeId HeadlessDriver::create_window(const NativeWindowDesc &desc) { return device_.add_window(this, desc); }
 void HeadlessDriver::destroy_window(NativeId id) { device_.remove_window(id); }
 void HeadlessDriver::show_window(NativeId id, bool visible) { device_.show_window(id, visible); }

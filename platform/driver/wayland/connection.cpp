@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fractional-scale-client.h"
 #include "layer-shell-client.h"
 #include "viewporter-client.h"
+#include "xdg-shell-client.h"
 
 namespace plat::wayland {
 
@@ -16,8 +18,9 @@ namespace {
 
 // What the driver speaks of each interface: damage_buffer needs
 // wl_compositor 4, the seat's release requests 3, the output's scale 2.
-// wl_output 4 says the output's name (sway 1.7 offers 4).
-constexpr uint32_t kCompositor = 4, kSeat = 5, kOutput = 4, kLayerShell = 1, kViewporter = 1;
+// wl_output 4 says the output's name (sway 1.7 offers 4); layer-shell 1 and
+// xdg_wm_base 1 have all the menus' popups need.
+constexpr uint32_t kCompositor = 4, kSeat = 5, kOutput = 4, kLayerShell = 1, kWmBase = 1;
 
 template <typename T>
 T *bind(wl_registry *registry, uint32_t name, const wl_interface *interface, uint32_t offered, uint32_t wanted) {
@@ -32,7 +35,10 @@ Connection::Output *output_of(void *data, wl_output *output) {
 void on_output_geometry(void *, wl_output *, int32_t, int32_t, int32_t, int32_t, int32_t, const char *, const char *,
                         int32_t) {}
 void on_output_mode(void *, wl_output *, uint32_t, int32_t, int32_t, int32_t) {}
-void on_output_done(void *, wl_output *) {}
+void on_output_done(void *data, wl_output *output) {
+    auto *c = static_cast<Connection *>(data);
+    if (auto *o = output_of(data, output); o && c->on_output_ready) c->on_output_ready(*o);
+}
 void on_output_scale(void *data, wl_output *output, int32_t factor) {
     if (auto *o = output_of(data, output)) o->scale = std::max(1, static_cast<int>(factor));
 }
@@ -47,6 +53,15 @@ void on_seat_capabilities(void *data, wl_seat *, uint32_t capabilities) {
 }
 void on_seat_name(void *, wl_seat *, const char *) {}
 const wl_seat_listener kSeatListener{on_seat_capabilities, on_seat_name};
+
+// Released where the compositor knows the request (wl_output 3 on).
+void drop_output(wl_output *output) {
+    if (wl_output_get_version(output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) wl_output_release(output);
+    else wl_output_destroy(output);
+}
+
+void on_ping(void *, xdg_wm_base *base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
+const xdg_wm_base_listener kWmBaseListener{on_ping};
 
 const wl_output_listener kOutputListener{on_output_geometry, on_output_mode, on_output_done,
                                          on_output_scale,    on_output_name, on_output_description};
@@ -65,17 +80,32 @@ void Connection::on_global(void *data, wl_registry *registry, uint32_t name, con
         wl_seat_add_listener(c->seat, &kSeatListener, c);
     } else if (i == wl_output_interface.name) {
         auto *output = bind<wl_output>(registry, name, &wl_output_interface, version, kOutput);
-        c->outputs.push_back({output, "", 1});
+        c->outputs.push_back({output, name, "", 1});
         wl_output_add_listener(output, &kOutputListener, c);
     } else if (i == zwlr_layer_shell_v1_interface.name) {
         c->layer_shell =
             bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, kLayerShell);
     } else if (i == wp_viewporter_interface.name) {
-        c->viewporter = bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, kViewporter);
+        c->viewporter = bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
+    } else if (i == wp_fractional_scale_manager_v1_interface.name) {
+        c->fractional =
+            bind<wp_fractional_scale_manager_v1>(registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
+    } else if (i == xdg_wm_base_interface.name) {
+        c->wm_base = bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, kWmBase);
+        xdg_wm_base_add_listener(c->wm_base, &kWmBaseListener, c);
     }
 }
 
-void Connection::on_global_remove(void *, wl_registry *, uint32_t) {}
+void Connection::on_global_remove(void *data, wl_registry *, uint32_t name) {
+    auto *c = static_cast<Connection *>(data);
+    const auto gone =
+        std::find_if(c->outputs.begin(), c->outputs.end(), [&](const Output &o) { return o.global == name; });
+    if (gone == c->outputs.end()) return;
+    wl_output *output = gone->output;
+    c->outputs.erase(gone);
+    if (c->on_output_removed) c->on_output_removed(output);
+    drop_output(output);
+}
 
 std::unique_ptr<Connection> Connection::open(const std::string &display_name, std::string &error,
                                              WaylandRefusal &refusal) {
@@ -120,9 +150,11 @@ std::unique_ptr<Connection> Connection::open(const std::string &display_name, st
 }
 
 Connection::~Connection() {
+    if (wm_base) xdg_wm_base_destroy(wm_base);
+    if (fractional) wp_fractional_scale_manager_v1_destroy(fractional);
     if (viewporter) wp_viewporter_destroy(viewporter);
     if (layer_shell) zwlr_layer_shell_v1_destroy(layer_shell);
-    for (const Output &o : outputs) wl_output_destroy(o.output);
+    for (const Output &o : outputs) drop_output(o.output);
     if (seat) wl_seat_destroy(seat);
     if (shm) wl_shm_destroy(shm);
     if (compositor) wl_compositor_destroy(compositor);

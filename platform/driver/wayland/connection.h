@@ -16,7 +16,9 @@ struct wl_output;
 struct wl_registry;
 struct wl_seat;
 struct wl_shm;
+struct wp_fractional_scale_manager_v1;
 struct wp_viewporter;
+struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
 
 namespace plat::wayland {
@@ -25,7 +27,8 @@ class Connection {
 public:
     struct Output {
         wl_output *output = nullptr;
-        std::string name;  // from wl_output 4 on
+        uint32_t global = 0;  // its name in the registry
+        std::string name;     // from wl_output 4 on
         int scale = 1;
     };
     // `name` empty: $WAYLAND_DISPLAY. Nothing, with `error` and `refusal`
@@ -51,8 +54,15 @@ public:
     uint32_t seat_capabilities = 0;
     std::function<void(uint32_t)> on_seat_capabilities;
     std::vector<Output> outputs;  // as the compositor announced them
+    // An output the compositor took away, told before its proxy goes; one
+    // it added, told once it has said all about itself.
+    std::function<void(wl_output *)> on_output_removed;
+    std::function<void(const Output &)> on_output_ready;
     zwlr_layer_shell_v1 *layer_shell = nullptr;
+    xdg_wm_base *wm_base = nullptr;  // for the menus' popups
+    // Both, or the gauge is drawn at a whole scale.
     wp_viewporter *viewporter = nullptr;
+    wp_fractional_scale_manager_v1 *fractional = nullptr;
 
 private:
     Connection(wl_display *display, std::string name) : display_(display), name_(std::move(name)) {}

@@ -1,7 +1,10 @@
-// The wait for the next event. One poll() on the compositor's socket and
-// the signal pipe, with the deadline as its timeout, is the only place the
-// driver sleeps; the socket is read through wl_display_prepare_read, so
-// nothing libwayland has queued is left waiting behind the poll.
+// The wait for the next event, as libwayland asks a client to wait: prepare
+// to read (dispatching what is queued until it can), flush (and when the
+// socket is full, wait for it to drain as well), poll the socket and the
+// signal pipe until the deadline, then read or cancel the read and dispatch.
+// A wait that would not sleep, after a poll that slept to its deadline with
+// nothing heard or sent since, does not look again: what comes meanwhile is
+// read by the next wait that sleeps.
 #include <poll.h>
 #include <wayland-client.h>
 
@@ -33,14 +36,14 @@ void WaylandDriver::lost() {
 }
 
 void WaylandDriver::dispatch_pending() {
-    if (wl_display_dispatch_pending(connection_->display()) < 0) lost();
-    // A frame that found both buffers held goes out once one is free.
-    for (auto &[id, w] : windows_)
-        if (w->drawn_pending && w->buffers.any_free()) draw(*w);
+    const int dispatched = wl_display_dispatch_pending(connection_->display());
+    if (dispatched < 0) lost();
+    if (dispatched > 0) slept_ = false;
+    draw_waiting();
 }
 
 bool WaylandDriver::wait_event(Millis deadline, Event &out) {
-    wl_display *d = connection_->display();
+    map_shown();
     for (bool looked = false;;) {
         dispatch_pending();
         if (!pending_.empty()) {
@@ -61,43 +64,63 @@ bool WaylandDriver::wait_event(Millis deadline, Event &out) {
         // A deadline already passed still takes what has come in, once.
         if (left <= 0 && looked) return false;
         looked = true;
-        while (wl_display_prepare_read(d) != 0) dispatch_pending();
-        if (wl_display_flush(d) < 0 && errno != EAGAIN) {
+        if (!look(deadline, left)) return false;
+    }
+}
+
+bool WaylandDriver::look(Millis deadline, Millis left) {
+    wl_display *d = connection_->display();
+    // Something queued meanwhile: dispatched first, from the top.
+    if (wl_display_prepare_read(d) != 0) return true;
+    // A flush with nothing to send makes no system call.
+    bool unsent = false;
+    if (const int sent = wl_display_flush(d); sent < 0) {
+        if (errno != EAGAIN) {
             wl_display_cancel_read(d);
             lost();
         }
-        std::vector<pollfd> &fds = fds_;
-        fds.clear();
-        fds.push_back({connection_->fd(), POLLIN, 0});
-        fds.push_back({signals_->fd(), POLLIN, 0});
-        registered_.clear();
-        for (auto &[id, w] : windows_)
-            if (w->entry) registered_.push_back(w->entry.get());
-        registry_.watch(registered_, fds);
-        const int timeout = left <= 0              ? 0
-                            : deadline == kForever ? -1
-                                                   : static_cast<int>(std::min<Millis>(left, INT_MAX));
-        if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) {
-            wl_display_cancel_read(d);
-            std::fprintf(stderr, "voltrim: %s: waiting for events failed: %s\n", connection_->name().c_str(),
-                         std::strerror(errno));
-            return false;
-        }
-        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-            if (wl_display_read_events(d) < 0) lost();
-        } else {
-            wl_display_cancel_read(d);
-        }
-        signal_readable_ = fds[1].revents != 0;
-        // Another program hid or showed one of ours, or ended.
-        if (registry_.answer(registered_, fds, 2)) {
-            // Raised by another program: to the top of the band, as a
-            // window of another program that is raised on X.
-            for (auto &[id, w] : windows_)
-                if (w->entry && w->entry->take_raise()) restack_window(id, ZPlace::TopMost);
-            follow_registry();
-        }
+        unsent = true;
+    } else if (sent > 0) {
+        slept_ = false;
     }
+    if (left <= 0 && slept_) {
+        wl_display_cancel_read(d);
+        return false;
+    }
+    std::vector<pollfd> &fds = fds_;
+    fds.clear();
+    fds.push_back({connection_->fd(), static_cast<short>(POLLIN | (unsent ? POLLOUT : 0)), 0});
+    fds.push_back({signals_->fd(), POLLIN, 0});
+    registered_.clear();
+    for (auto &[id, w] : windows_)
+        if (w->entry) registered_.push_back(w->entry.get());
+    registry_.watch(registered_, fds);
+    const int timeout = left <= 0 ? 0 : deadline == kForever ? -1 : static_cast<int>(std::min<Millis>(left, INT_MAX));
+    const int ready = poll(fds.data(), fds.size(), timeout);
+    if (ready < 0 && errno != EINTR) {
+        wl_display_cancel_read(d);
+        std::fprintf(stderr, "voltrim: %s: waiting for events failed: %s\n", connection_->name().c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    slept_ = ready == 0;
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+        if (wl_display_read_events(d) < 0) lost();
+    } else {
+        wl_display_cancel_read(d);
+    }
+    // The socket drained: what waited goes now, not at the next wake.
+    if ((fds[0].revents & POLLOUT) && wl_display_flush(d) < 0 && errno != EAGAIN) lost();
+    signal_readable_ = fds[1].revents != 0;
+    // Another program hid or showed one of ours, or ended.
+    if (registry_.answer(registered_, fds, 2)) {
+        // Raised by another program: to the top of the band, as a window
+        // of another program that is raised on X.
+        for (auto &[id, w] : windows_)
+            if (w->entry && w->entry->take_raise()) restack_window(id, ZPlace::TopMost);
+        follow_registry();
+    }
+    return true;
 }
 
 }  // namespace plat::wayland

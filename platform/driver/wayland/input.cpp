@@ -22,8 +22,8 @@ void on_pointer_leave(void *data, wl_pointer *, uint32_t, wl_surface *) { driver
 void on_pointer_motion(void *data, wl_pointer *, uint32_t, wl_fixed_t x, wl_fixed_t y) {
     driver_of(data).pointer_motion(x, y);
 }
-void on_pointer_button(void *data, wl_pointer *, uint32_t, uint32_t, uint32_t button, uint32_t state) {
-    driver_of(data).pointer_button(button, state == WL_POINTER_BUTTON_STATE_PRESSED);
+void on_pointer_button(void *data, wl_pointer *, uint32_t serial, uint32_t, uint32_t button, uint32_t state) {
+    driver_of(data).pointer_button(serial, button, state == WL_POINTER_BUTTON_STATE_PRESSED);
 }
 void on_pointer_axis(void *, wl_pointer *, uint32_t, uint32_t, wl_fixed_t) {}
 void on_pointer_frame(void *, wl_pointer *) {}
@@ -57,9 +57,9 @@ void on_repeat_info(void *, wl_keyboard *, int32_t, int32_t) {}
 const wl_keyboard_listener kKeyboardListener{on_keymap, on_keyboard_enter, on_keyboard_leave,
                                              on_key,    on_modifiers,      on_repeat_info};
 
-void on_touch_down(void *data, wl_touch *, uint32_t, uint32_t, wl_surface *surface, int32_t id, wl_fixed_t x,
+void on_touch_down(void *data, wl_touch *, uint32_t serial, uint32_t, wl_surface *surface, int32_t id, wl_fixed_t x,
                    wl_fixed_t y) {
-    driver_of(data).touch_down(surface, id, x, y);
+    driver_of(data).touch_down(serial, surface, id, x, y);
 }
 void on_touch_up(void *data, wl_touch *, uint32_t, uint32_t, int32_t id) { driver_of(data).touch_up(id); }
 void on_touch_motion(void *data, wl_touch *, uint32_t, int32_t id, wl_fixed_t x, wl_fixed_t y) {
@@ -142,24 +142,45 @@ Fixed less(Fixed v, int pixels) { return v - pixels * 256; }
 }  // namespace
 
 void WaylandDriver::pointer_enter(wl_surface *surface, Fixed x, Fixed y) {
+    pointer_surface_ = surface;
     const NativeId window = window_on(surface, pointer_origin_);
     input_.pointer_enter(window, less(x, pointer_origin_.x), less(y, pointer_origin_.y));
 }
 
-void WaylandDriver::pointer_leave() { input_.pointer_leave(); }
+void WaylandDriver::pointer_leave() {
+    pointer_surface_ = nullptr;
+    input_.pointer_leave();
+}
 
 void WaylandDriver::pointer_motion(Fixed x, Fixed y) {
     push(input_.pointer_motion(less(x, pointer_origin_.x), less(y, pointer_origin_.y)));
 }
 
-void WaylandDriver::pointer_button(uint32_t button, bool pressed) { push(input_.pointer_button(button, pressed)); }
+void WaylandDriver::pointer_button(uint32_t serial, uint32_t button, bool pressed) {
+    const auto e = input_.pointer_button(button, pressed);
+    if (e && pressed) pressed_on(pointer_surface_, serial);
+    push(e);
+}
 
-void WaylandDriver::touch_down(wl_surface *surface, int32_t id, Fixed x, Fixed y) {
+void WaylandDriver::touch_down(uint32_t serial, wl_surface *surface, int32_t id, Fixed x, Fixed y) {
     Point origin;
     const NativeId window = window_on(surface, origin);
     const auto e = input_.touch_down(id, window, less(x, origin.x), less(y, origin.y));
-    if (e) touch_origin_ = origin;
+    if (e) {
+        touch_origin_ = origin;
+        pressed_on(surface, serial);
+    }
     push(e);
+}
+
+// The surface itself, not the window a grab gives the tap to: a menu opened
+// by it is a popup of that surface.
+void WaylandDriver::pressed_on(wl_surface *surface, uint32_t serial) {
+    pressed_window_ = 0;
+    for (const auto &[id, w] : windows_)
+        if (w->surface == surface && w->layer) pressed_window_ = id;
+    press_serial_ = serial;
+    press_known_ = true;
 }
 
 void WaylandDriver::touch_up(int32_t id) { push(input_.touch_up(id)); }

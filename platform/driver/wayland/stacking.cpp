@@ -4,7 +4,8 @@
 // a layer the protocol gives a client no way to restack; sway keeps a layer's
 // surfaces in the order they were made, the oldest on top. So the driver
 // keeps the order the program wants and, when a window is over another it
-// overlaps but was made after it, makes the lower one again.
+// overlaps but was made after it, makes the lower one again. A menu is a
+// popup, above its parent by the protocol: never remade, nor its parent for it.
 #include <algorithm>
 
 #include "wayland_driver_impl.h"
@@ -44,7 +45,7 @@ void WaylandDriver::restack_window(NativeId id, ZPlace where) {
     if (was == static_cast<size_t>(std::find(stack_.begin(), stack_.end(), id) - stack_.begin()) &&
         was_topmost == w->topmost)
         return;
-    if (w->surface && w->on_overlay != w->topmost) {
+    if (w->surface && !w->menu && w->on_overlay != w->topmost) {
         unmap(*w);
         map(*w);
     }
@@ -55,10 +56,10 @@ void WaylandDriver::restack_window(NativeId id, ZPlace where) {
 void WaylandDriver::keep_order() {
     for (auto upper = stack_.rbegin(); upper != stack_.rend(); ++upper) {
         NativeWindow &u = *windows_.at(*upper);
-        if (!u.surface) continue;
+        if (!u.surface || u.menu) continue;
         for (auto lower = upper + 1; lower != stack_.rend(); ++lower) {
             NativeWindow &l = *windows_.at(*lower);
-            if (!l.surface || l.on_overlay != u.on_overlay || l.mapped_at > u.mapped_at) continue;
+            if (!l.surface || l.menu || l.on_overlay != u.on_overlay || l.mapped_at > u.mapped_at) continue;
             if (l.rect.intersected(u.rect).empty()) continue;
             unmap(l);
             map(l);

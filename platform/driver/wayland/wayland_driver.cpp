@@ -10,7 +10,6 @@
 
 #include "crt/wstr.h"
 #include "layer-shell-client.h"
-#include "viewporter-client.h"
 #include "wayland_driver_impl.h"
 
 namespace plat {
@@ -34,7 +33,7 @@ std::unique_ptr<Driver> make_wayland_driver(const std::string &display_name, std
         return nullptr;
     }
     auto driver = std::make_unique<wayland::WaylandDriver>(std::move(connection), std::move(signals), scale,
-                                                           chosen ? chosen->output : nullptr);
+                                                           chosen ? chosen->output : nullptr, output);
     if (!driver->start(error)) {
         refusal = WaylandRefusal::Other;
         return nullptr;
@@ -65,10 +64,12 @@ const zwlr_layer_surface_v1_listener kLayerListener{on_layer_configure, on_layer
 }  // namespace
 
 WaylandDriver::WaylandDriver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals, int scale,
-                             wl_output *output)
+                             wl_output *output, std::string output_name)
     : connection_(std::move(connection)),
       signals_(std::move(signals)),
       output_(output),
+      output_name_(std::move(output_name)),
+      auto_scale_(scale == kAutoScale),
       registry_(std::getenv("XDG_RUNTIME_DIR"), true) {
     if (!registry_.problem().empty())
         std::fprintf(stderr,
@@ -84,11 +85,13 @@ WaylandDriver::WaylandDriver(std::unique_ptr<Connection> connection, std::unique
 }
 
 WaylandDriver::~WaylandDriver() {
+    // Menus before the windows they are popups of.
+    for (auto &[id, w] : windows_)
+        if (w->menu) unmap(*w);
     for (auto &[id, w] : windows_) unmap(*w);
     windows_.clear();
-    if (catcher_.viewport) wp_viewport_destroy(catcher_.viewport);
-    if (catcher_.layer) zwlr_layer_surface_v1_destroy(catcher_.layer);
-    if (catcher_.surface) wl_surface_destroy(catcher_.surface);
+    if (area_.layer) zwlr_layer_surface_v1_destroy(area_.layer);
+    if (area_.surface) wl_surface_destroy(area_.surface);
     if (pointer_) wl_pointer_release(pointer_);
     if (keyboard_) wl_keyboard_release(keyboard_);
     if (touch_) wl_touch_release(touch_);
@@ -110,6 +113,7 @@ NativeId WaylandDriver::create_window(const NativeWindowDesc &desc) {
     w->topmost = desc.topmost;
     w->takes_focus = desc.takes_focus;
     w->device_pixels = desc.device_pixels;
+    w->made_at120 = scale120();
     w->popup = desc.popup;
     w->class_name = desc.class_name;
     w->title = desc.title;
@@ -134,10 +138,20 @@ void WaylandDriver::destroy_window(NativeId id) {
 
 bool WaylandDriver::on_screen(const NativeWindow &w) const { return w.visible && !(w.entry && w.entry->hidden()); }
 
+// A menu or box of the layer is mapped at the next wait, not at once: a
+// menu is shown before it grabs the pointer, and only then is it known to
+// be a popup of the window tapped.
 void WaylandDriver::follow_visibility(NativeWindow &w) {
     const bool want = on_screen(w);
-    if (want && !w.surface) map(w);
+    if (want && !w.surface && !w.popup) map(w);
     else if (!want && w.surface) unmap(w);
+}
+
+// A menu is mapped only as its grab begins: one whose popup went closes.
+void WaylandDriver::map_shown() {
+    for (auto &[id, w] : windows_)
+        if (!w->surface && on_screen(*w) && id != grab_) map(*w);
+    if (!area_.surface) make_area_surface();
 }
 
 void WaylandDriver::show_window(NativeId id, bool visible) {
@@ -159,6 +173,8 @@ void WaylandDriver::map(NativeWindow &w) {
     w.on_overlay = w.topmost;
     const uint32_t layer = w.on_overlay ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY : ZWLR_LAYER_SHELL_V1_LAYER_TOP;
     const std::string name = utf8_from_utf16(w.class_name);
+    follow_outputs(w.surface);
+    follow_fraction(w);
     w.layer = zwlr_layer_shell_v1_get_layer_surface(connection_->layer_shell, w.surface, output_, layer, name.c_str());
     zwlr_layer_surface_v1_add_listener(w.layer, &kLayerListener, &w);
     w.configured = false;
@@ -171,18 +187,32 @@ void WaylandDriver::unmap(NativeWindow &w) {
     if (!w.surface) return;
     input_.forget(w.id);
     if (key_window_ == w.id) key_window_ = 0;
-    zwlr_layer_surface_v1_destroy(w.layer);
+    if (pressed_window_ == w.id) pressed_window_ = 0;
+    if (pointer_surface_ == w.surface) pointer_surface_ = nullptr;
+    // A popup goes before the surface it is a popup of.
+    for (auto &[id, other] : windows_)
+        if (other->menu && other->parent == w.id) unmap(*other);
+    if (w.frame) wl_callback_destroy(w.frame);
+    w.frame = nullptr;
+    drop_fraction(w);
+    if (w.menu) {
+        unmap_menu(w);
+    } else {
+        zwlr_layer_surface_v1_destroy(w.layer);
+        w.layer = nullptr;
+    }
     wl_surface_destroy(w.surface);
-    w.layer = nullptr;
     w.surface = nullptr;
     w.configured = false;
-    w.drawn_pending = false;
+    // A surface made again shows the whole of its pixels.
+    w.dirty = Rect::of({0, 0}, w.pixels_size);
 }
 
 // Anchored to the nearer side of the usable area, so that a panel coming or
 // going leaves the gauge in its corner until the program moves it.
 void WaylandDriver::place(NativeWindow &w) {
-    const Size screen = catcher_.size;
+    if (w.menu) return;  // placed by its positioner
+    const Size screen = area_.size;
     const bool right = screen.width - w.rect.right < w.rect.left;
     uint32_t anchor = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP;
     anchor |= right ? ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT : ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT;
@@ -195,7 +225,10 @@ void WaylandDriver::place(NativeWindow &w) {
     // Only the layer's menus and boxes take the keyboard: a program's own
     // window that would (the stand-in indicator) would keep it from every
     // other client while it is shown.
-    const bool keys = (w.takes_focus && w.popup) || grab_ == w.id;
+    // A menu's popup grab keeps the keys where they were under wlroots:
+    // the window it is a popup of takes them while it is open.
+    const NativeWindow *menu = grab_ ? find(grab_) : nullptr;
+    const bool keys = (w.takes_focus && w.popup) || grab_ == w.id || (menu && menu->parent == w.id);
     zwlr_layer_surface_v1_set_keyboard_interactivity(w.layer, keys ? 1 : 0);
 }
 
@@ -211,96 +244,47 @@ void WaylandDriver::layer_configured(NativeWindow &w, uint32_t serial) {
     if (w.pixels.empty()) wl_surface_commit(w.surface);
 }
 
-void WaylandDriver::layer_closed(NativeWindow &w) {
-    // The compositor took it away (its output went): the program's window
-    // is closed, as a window manager would close it.
-    Event e;
-    e.kind = Event::Kind::Close;
-    e.window = w.id;
-    pending_.push_back(e);
-}
+// The compositor took it away (its output went, or it wanted the room):
+// the window is still the program's, so it is made again at the next wait,
+// once the rest of what the compositor said (an output's removal) is heard.
+void WaylandDriver::layer_closed(NativeWindow &w) { unmap(w); }
 
 void WaylandDriver::move_window(NativeId id, const Rect &rect) {
     NativeWindow *w = find(id);
     if (!w) return;
     const Rect was = w->rect;
     w->rect = rect;
-    if (!w->surface) return;
+    if (!w->surface || w->menu) return;
     place(*w);
     wl_surface_commit(w->surface);
     expose_under(*w, was);
     keep_order();
 }
 
-void WaylandDriver::present(NativeId id, const Surface &pixels, const Rect &dirty) {
-    NativeWindow *w = find(id);
-    if (!w) return;
-    if (w->pixels_size != pixels.size()) {
-        w->pixels = pixels.pixels();
-        w->pixels_size = pixels.size();
-    } else {
-        const Rect area = dirty.empty() ? pixels.bounds() : dirty.intersected(pixels.bounds());
-        for (int y = area.top; y < area.bottom; ++y)
-            std::copy(pixels.row(y) + area.left, pixels.row(y) + area.right,
-                      w->pixels.begin() + static_cast<ptrdiff_t>(y) * pixels.width() + area.left);
-    }
-    draw(*w);
-}
-
-// The whole frame each time: the free buffer holds the frame before last.
-void WaylandDriver::draw(NativeWindow &w) {
-    if (!w.surface || !w.configured || w.pixels.empty()) return;
-    const int n = w.device_pixels ? 1 : scale_;
-    const Size device{w.pixels_size.width * n, w.pixels_size.height * n};
-    std::string error;
-    if (!w.buffers.ensure(connection_->shm, device, false, error)) {
-        std::fprintf(stderr, "voltrim: %s: %s\n", connection_->name().c_str(), error.c_str());
-        return;
-    }
-    wl_buffer *buffer = nullptr;
-    uint32_t *out = w.buffers.take(buffer);
-    if (!out) {
-        w.drawn_pending = true;
-        return;
-    }
-    w.drawn_pending = false;
-    const auto stride = static_cast<size_t>(device.width);
-    for (int y = 0; y < w.pixels_size.height; ++y) {
-        const Pixel *src = w.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w.pixels_size.width);
-        uint32_t *row = out + static_cast<size_t>(y * n) * stride;
-        if (n == 1) {
-            std::copy_n(src, w.pixels_size.width, row);
-            continue;
-        }
-        for (int x = 0; x < w.pixels_size.width; ++x) std::fill_n(row + x * n, n, src[x]);
-        for (int k = 1; k < n; ++k) std::copy_n(row, device.width, row + static_cast<size_t>(k) * stride);
-    }
-    wl_surface_attach(w.surface, buffer, 0, 0);
-    wl_surface_set_buffer_scale(w.surface, scale_);
-    wl_surface_damage_buffer(w.surface, 0, 0, device.width, device.height);
-    wl_surface_commit(w.surface);
-}
-
+// A menu just shown becomes a popup of the window tapped, with the seat's
+// grab; one that cannot (nothing of ours was tapped) stays a layer surface
+// that takes the keyboard.
 void WaylandDriver::grab_pointer(NativeId id) {
     NativeWindow *w = find(id);
     if (!w) return;
     grab_ = id;
-    if (w->surface) {
-        place(*w);
-        wl_surface_commit(w->surface);
-    }
-    set_catching(true);
+    if (!w->surface && on_screen(*w) && map_as_menu(*w)) return;
+    if (!w->surface) map(*w);
+    place(*w);
+    wl_surface_commit(w->surface);
 }
 
 void WaylandDriver::release_pointer() {
     if (!grab_) return;
     const NativeId id = grab_;
     grab_ = 0;
-    set_catching(false);
-    if (NativeWindow *w = find(id); w && w->surface) {
-        place(*w);
-        wl_surface_commit(w->surface);
-    }
+    NativeWindow *w = find(id);
+    if (!w || !w->surface) return;
+    // A popup's grab ends with it; the keys go back from its parent.
+    if (w->menu) w = find(w->parent);
+    if (!w || !w->surface) return;
+    place(*w);
+    wl_surface_commit(w->surface);
 }
 
 Millis WaylandDriver::now() {

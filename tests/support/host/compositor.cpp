@@ -74,6 +74,8 @@ std::vector<std::string> command(CompositorKind kind, const CompositorOptions &o
                                       std::to_string(o.width),
                                       "--height",
                                       std::to_string(o.height),
+                                      "--output-count",
+                                      std::to_string(o.outputs),
                                       "--socket",
                                       kSocket,
                                       "--no-lockscreen"};

@@ -20,6 +20,7 @@ enum class CompositorKind { kwin, phoc, mutter, weston };
 struct CompositorOptions {
     int width = 640, height = 480;
     bool xwayland = false;
+    int outputs = 1;  // side by side; KWin only
 };
 
 class Compositor {

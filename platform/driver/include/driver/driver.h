@@ -32,7 +32,7 @@ struct NativeWindowDesc {
     Rect rect;  // screen coordinates, outer edge
     bool topmost = false;
     bool takes_focus = false;  // keys go to it once shown (a box, not the gauge)
-    // Its pixels come at the driver's scale() already (the layer's own
+    // Its pixels come at the driver's scale120() already (the layer's own
     // popups, whose text is drawn sharp); others are enlarged as presented.
     bool device_pixels = false;
     // A menu or box of the layer: while top-most it stays above every other
@@ -110,6 +110,11 @@ public:
     // size on this seam is in program pixels; the driver draws each as a
     // scale() x scale() block.
     virtual int scale() const { return 1; }
+    // The same in 120ths: where the display draws at a fractional scale
+    // (Wayland's, such as 1.5), the device pixels of a window are its size
+    // times that, rounded, and pixels that come at device resolution are
+    // made at it.
+    virtual int scale120() const { return scale() * 120; }
 };
 
 }  // namespace plat

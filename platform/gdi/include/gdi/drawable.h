@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include "core/device_scale.h"
 #include "core/geometry.h"
 #include "core/region.h"
 #include "core/surface.h"
@@ -16,7 +17,7 @@ namespace plat {
 
 struct WindowPixels {
     Surface *pixels = nullptr;
-    int scale = 1;                     // surface pixels per window pixel
+    DeviceScale scale;                 // surface pixels per window pixel
     Point origin;                      // where the context's (0, 0) lies on the pixels
     Rect clip;                         // surface coordinates
     const Region *painting = nullptr;  // client coordinates: a paint's further clip

@@ -1,8 +1,9 @@
 // Drawing a popup of the layer straight into its window's pixels, in window
 // coordinates, clipped to what the paint may touch. The surface may hold
-// `scale` pixels per window pixel on each axis (the device's resolution):
-// lines then grow to bands that wide and text is drawn with glyphs of a face
-// `scale` times the size, where the layout at the window's size put them.
+// more pixels than the window, at a whole or a fractional scale (the
+// device's resolution): every edge lands on a whole device pixel, lines are
+// bands of a whole number of them, and text is drawn with glyphs of a face
+// the scale times the size, where the layout at the window's size put them.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include <windows.h>
 
+#include "core/device_scale.h"
 #include "core/geometry.h"
 #include "core/surface.h"
 #include "text/font.h"
@@ -17,38 +19,51 @@
 namespace plat {
 
 // The popups' face at their text size in window pixels, which every layout
-// measures with, and at `scale` times that size for drawing on surfaces at
+// measures with, and at that size times a scale for drawing on surfaces at
 // the device's resolution (loaded only there).
-struct PopupText {
-    PopupText(int pixels, int scale) : font(pixels), glyphs(pixels * scale) {}
+class PopupText {
+public:
+    explicit PopupText(int pixels) : font(pixels), pixels_(pixels), glyphs_(pixels), glyph_pixels_(pixels) {}
+    // The face for drawing at `scale`, made anew when the scale changed
+    // since the last popup.
+    Font &glyphs(DeviceScale scale);
+    void release();
+
     Font font;
-    Font glyphs;
+
+private:
+    int pixels_;
+    Font glyphs_;
+    int glyph_pixels_;
 };
 
 class Canvas {
 public:
-    // `origin` and `clip` in surface pixels.
-    Canvas(Surface &surface, Point origin, const Rect &clip, int scale)
+    // `origin`: where window (0, 0) lies, in window pixels of the surface;
+    // `clip` in surface pixels.
+    Canvas(Surface &surface, Point origin, const Rect &clip, DeviceScale scale)
         : surface_(surface), origin_(origin), clip_(clip), scale_(scale) {}
 
-    int scale() const { return scale_; }
+    DeviceScale scale() const { return scale_; }
+    // The surface pixels of an area in window pixels.
+    Rect on_surface(const Rect &area) const;
     void fill(const Rect &area, Pixel colour);
     void frame(const Rect &area, Pixel colour);
     void bevel(const Rect &area, Pixel light, Pixel dark);
     // One line with its line box's top-left at `at`, clipped to `box` too;
     // returns its advance in window pixels.
     int text(PopupText &face, Point at, const Rect &box, std::u16string_view line, Pixel colour);
-    // Lays `colour` over one surface pixel, `at` from the window's origin,
-    // with `coverage` out of 255.
+    // Lays `colour` over one surface pixel with `coverage` out of 255.
     void blend(Point at, Pixel colour, int coverage);
 
 private:
-    Rect on_surface(const Rect &area) const;
+    int x_on_surface(long long x) const;
+    int y_on_surface(long long y) const;
 
     Surface &surface_;
-    Point origin_;  // where window (0, 0) lies on the surface
-    Rect clip_;     // surface coordinates
-    int scale_;
+    Point origin_;
+    Rect clip_;
+    DeviceScale scale_;
 };
 
 // One WM_PAINT of a window of ours: BeginPaint, `draw`, EndPaint.

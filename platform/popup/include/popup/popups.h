@@ -41,8 +41,7 @@ struct BoxRun;
 struct Window;
 
 struct Popups {
-    explicit Popups(int scale) : text(kTextPixels, scale) {}
-    PopupText text;
+    PopupText text{kTextPixels};
     // Each part hands its window procedure over before its first window:
     // both class names are the layer's from the first popup on.
     WNDPROC menu_proc = nullptr;

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "core/device_scale.h"
 #include "core/geometry.h"
 #include "core/region.h"
 #include "core/surface.h"
@@ -56,10 +57,10 @@ struct Window {
     Region painting;  // what the BeginPaint under way took from `update`
     bool erase = false;
     // The whole outer area, edge included, at `scale` surface pixels per
-    // window pixel: the driver's scale for the layer's own popups (only the
-    // layer draws on those), else 1.
+    // window pixel: the driver's scale, whole or not, for the layer's own
+    // popups (only the layer draws on those), else 1.
     Surface surface;
-    int scale = 1;
+    DeviceScale scale;
     Rect unpresented;  // surface coordinates of pixels the driver has not seen
 
     // The raised edge takes 2 px on every side, a plain border 1 px.
@@ -75,11 +76,10 @@ struct Window {
     }
     Surface make_surface() const {
         const Rect r = native_rect();
-        return Surface(r.width() * scale, r.height() * scale);
+        const Size device = scale.device(Size{r.width(), r.height()});
+        return Surface(device.width, device.height);
     }
-    Rect on_surface(const Rect &outer) const {
-        return {outer.left * scale, outer.top * scale, outer.right * scale, outer.bottom * scale};
-    }
+    Rect on_surface(const Rect &outer) const { return scale.device(outer); }
 };
 
 // Another program's: all the layer can do with it goes through the driver.

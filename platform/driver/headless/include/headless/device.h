@@ -18,6 +18,10 @@ class HeadlessDriver;
 struct DeviceOptions {
     Size screen{240, 320};
     bool indicator = true;  // the shell's own battery indicator is there
+    // Device pixels per program pixel, in 120ths, of the layer's own popups,
+    // which draw at device resolution (a display's fractional scale, for
+    // tests); everything else, and the screenshot, is in program pixels.
+    int popup_scale120 = 120;
 };
 
 struct ScreenWindow {
@@ -28,8 +32,9 @@ struct ScreenWindow {
     Rect rect;
     bool visible = false;
     bool topmost = false;
-    bool popup = false;  // of the layer's menus and boxes: above the top-most band while top-most
-    Surface pixels;      // what was presented last
+    bool popup = false;          // of the layer's menus and boxes: above the top-most band while top-most
+    bool device_pixels = false;  // presented at the device's popup scale
+    Surface pixels;              // what was presented last
 };
 
 inline constexpr char16_t kIndicatorClass[] = u"EdStatusPower";
@@ -40,6 +45,8 @@ public:
 
     Size screen_size() const { return screen_; }
     void set_screen_size(Size size);  // every program hears of it
+
+    int popup_scale120() const { return popup_scale120_; }
 
     Millis now() const { return now_; }
     void set_now(Millis t) { now_ = t; }
@@ -102,6 +109,7 @@ private:
     Surface indicator_pixels(const ScreenWindow &w);
 
     Size screen_;
+    int popup_scale120_;
     Millis now_ = 0;
     PowerTimeline battery_;
     std::vector<std::unique_ptr<ScreenWindow>> stack_;  // bottom to top

@@ -33,6 +33,7 @@ public:
     void wake() { woken_ = true; }
 
     Size screen_size() override;
+    int scale120() const override;
     Rect monitor_at(Point) override { return Rect::of({0, 0}, screen_size()); }  // one screen, one monitor
     [[nodiscard]] NativeId create_window(const NativeWindowDesc &desc) override;
     void destroy_window(NativeId id) override;

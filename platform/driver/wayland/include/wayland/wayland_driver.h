@@ -5,27 +5,35 @@
 //      overlay layer when top-most (the top layer otherwise), anchored to the
 //      nearer corner of the usable area with margins that give its position,
 //      exclusive zone 0 (kept clear of panels that reserve space); mapped
-//      only while shown.
+//      only while shown, made again when the compositor closes it.
+//  [x] A menu an xdg_popup of the layer surface tapped (get_popup), placed by
+//      a positioner that keeps it on the output, with the seat's grab on the
+//      tap's serial; dismissed by the compositor, it closes.
 //  [x] The screen is the usable area of the output the compositor chooses,
-//      learnt from a transparent surface spanning it; its changes.
+//      learnt from a layer surface spanning it that is never mapped; its
+//      changes.
 //  [x] Pixels through wl_shm, two buffers a window, a new frame only into
-//      one the compositor has released.
+//      one the compositor has released, after the last frame's callback,
+//      damaging only what changed; no commit for unchanged pixels.
 //  [x] Pointer motion and button 1, and the first touch point, as taps; keys
 //      through xkbcommon (Enter, Escape, Up, Down, Space). A window that takes
-//      the focus, or a menu that grabs the pointer, takes the keyboard
-//      exclusively while shown; the gauge never does. A modal menu sees the
-//      taps outside it through the same transparent surface.
-//  [x] An integer output scale: program pixels drawn as blocks, the layer's
-//      popups at device resolution.
+//      the focus, or the window a menu is a popup of while it is open, takes
+//      the keyboard exclusively; the gauge otherwise never does.
+//  [x] The output's scale, followed live from the outputs the surfaces
+//      enter: program pixels drawn as blocks, the layer's popups at device
+//      resolution; a fractional scale (wp_fractional_scale_v1 with
+//      wp_viewporter) for the program's windows, as nearest blocks, and
+//      for the layer's popups, made at it (scale120()) and shown through a
+//      viewport.
 //  [x] Other programs' windows from a registry of the session's windows
 //      under $XDG_RUNTIME_DIR (Wayland shows no client another's): one
 //      program per class, windows found by class and title, hidden while
 //      another program asks and shown again when it ends or dies.
 //  [x] SIGTERM, SIGINT and SIGHUP as a Close event for every window.
 //  [x] A lost compositor ends the process with a message (code 1).
-//  [x] The output chosen by name (wl_output 4), else the compositor's choice.
-//  [ ] Fractional scale (sway 1.7 offers no wp_fractional_scale_v1),
-//      popups as xdg_popup, an output that goes away.
+//  [x] The output chosen by name (wl_output 4), else the compositor's choice;
+//      outputs added and removed live, the windows moved to the
+//      compositor's choice when theirs goes and back when it returns.
 #pragma once
 
 #include <memory>
