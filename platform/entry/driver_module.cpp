@@ -26,7 +26,7 @@ std::string module_path(const std::string &file) {
     std::string up = folder, rest = VOLTRIM_MODULE_DIR_FROM_BINDIR;
     for (size_t slash; rest.starts_with("../") && (slash = up.rfind('/')) != std::string::npos && slash > 0;)
         up.resize(slash), rest.erase(0, 3);
-    const std::string installed = up + "/" + rest + "/" + file;
+    std::string installed = up + "/" + rest + "/" + file;
     if (::access(installed.c_str(), F_OK) == 0) return installed;
     const std::string beside = folder + "/" + file;
     return ::access(beside.c_str(), F_OK) == 0 ? beside : installed;

@@ -13,10 +13,11 @@ namespace plat {
 struct DriverChoice {
     const char *name;  // "x11", "wayland": the module is voltrim-NAME.so
     const char *what;  // "the X11 driver", for messages
+    bool built;        // by this build (VOLTRIM_X11, VOLTRIM_WAYLAND)
 };
 
-inline constexpr DriverChoice kX11{"x11", "the X11 driver"};
-inline constexpr DriverChoice kWayland{"wayland", "the Wayland driver"};
+inline constexpr DriverChoice kX11{"x11", "the X11 driver", VOLTRIM_HAVE_X11};
+inline constexpr DriverChoice kWayland{"wayland", "the Wayland driver", VOLTRIM_HAVE_WAYLAND};
 
 // The driver the module makes for `request`, or nothing with `error` and
 // `refusal` set; a module that is missing or broken is named in the error,

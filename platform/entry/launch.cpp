@@ -63,8 +63,7 @@ const char *env(const char *name) {
 std::unique_ptr<Driver> open_real(const DriverChoice &choice, const Settings &s, std::string &error,
                                   DriverRefusal &refusal) {
     refusal = DriverRefusal::Other;
-    const bool built = choice.name == kX11.name ? VOLTRIM_HAVE_X11 : VOLTRIM_HAVE_WAYLAND;
-    if (!built) return error = std::string("this build has no ") + choice.what, nullptr;
+    if (!choice.built) return error = std::string("this build has no ") + choice.what, nullptr;
     return open_driver_module(choice, {nullptr, s.display_scale, s.whole_monitor, s.output.c_str()}, error, refusal);
 }
 
