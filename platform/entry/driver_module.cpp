@@ -6,9 +6,27 @@
 #include <climits>
 #include <string>
 
+// Under AddressSanitizer a module that made no driver stays loaded: the
+// C++ runtime it carries never frees its emergency exception pool, which
+// LeakSanitizer would report once the module is gone.
+#if defined(__SANITIZE_ADDRESS__)
+#define VOLTRIM_UNLOAD_MODULES 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VOLTRIM_UNLOAD_MODULES 0
+#endif
+#endif
+#ifndef VOLTRIM_UNLOAD_MODULES
+#define VOLTRIM_UNLOAD_MODULES 1
+#endif
+
 namespace plat {
 
 namespace {
+
+void unload(void *handle) {
+    if (VOLTRIM_UNLOAD_MODULES) ::dlclose(handle);
+}
 
 // The folder of the running program: the modules are installed relative to
 // it, or sit beside it in a build tree.
@@ -48,7 +66,7 @@ std::unique_ptr<Driver> open_driver_module(const DriverChoice &choice, DriverMod
     auto *open = reinterpret_cast<DriverModuleOpen *>(::dlsym(handle, kDriverModuleSymbol));
     if (!open) {
         error = named + " is broken: it has no " + kDriverModuleSymbol;
-        ::dlclose(handle);
+        unload(handle);
         return nullptr;
     }
     request.build = VOLTRIM_MODULE_BUILD;
@@ -58,8 +76,7 @@ std::unique_ptr<Driver> open_driver_module(const DriverChoice &choice, DriverMod
     if (answer.driver) return refusal = DriverRefusal::None, std::unique_ptr<Driver>(answer.driver);
     refusal = answer.refusal;
     error = refusal == DriverRefusal::OtherBuild ? named + " is broken: " + answer.error : answer.error;
-    if (refusal == DriverRefusal::OtherBuild) refusal = DriverRefusal::Other;
-    ::dlclose(handle);
+    unload(handle);
     return nullptr;
 }
 
