@@ -1,6 +1,7 @@
 // The driver the gauge starts on, and what it says when it cannot: a
-// display that is named but cannot serve, a setting the display refuses,
-// and a driver's module that is missing or broken. Each is said before the
+// display that is named but cannot serve (a compositor of the test's own
+// stands for one without layer-shell), a setting the display refuses, and
+// a driver's module that is missing or broken. Each is said before the
 // battery is read, and ends the gauge with 1.
 
 #include <wayland-server-core.h>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -54,64 +56,6 @@ std::string gauge_in(const fs::path &dir, Modules modules) {
     return copy.string();
 }
 
-struct Refusal {
-    const char *name;
-    Modules modules;
-    std::vector<std::string> env;  // "@" stands for the test's scratch folder
-    std::vector<std::string> said;
-};
-
-void PrintTo(const Refusal &c, std::ostream *os) { *os << c.name; }
-
-std::string in(const std::string &text, const std::string &dir) {
-    std::string s = text;
-    for (size_t at; (at = s.find('@')) != std::string::npos;) s.replace(at, 1, dir);
-    return s;
-}
-
-class Refused : public testing::TestWithParam<Refusal> {};
-
-TEST_P(Refused, EndsWithOneSayingWhyAndNothingElse) {
-    const Refusal &c = GetParam();
-    const plat::test::TempDir scratch;
-    const std::string dir = scratch.path().string();
-    fs::create_directory(scratch.path() / "empty");
-    // A folder without a battery: had it been read, the gauge would say so.
-    std::vector<std::string> env{"VOLTRIM_POWER_ROOT=" + dir + "/empty"};
-    for (const std::string &e : c.env) env.push_back(in(e, dir));
-    const voltrim_test::Outcome o = voltrim_test::run({gauge_in(scratch.path(), c.modules)}, env, dir, 20s);
-    EXPECT_EQ(o.code, 1) << o.err;
-    for (const std::string &s : c.said) EXPECT_NE(o.err.find(in(s, dir)), std::string::npos) << s << "\n" << o.err;
-    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << "more was said than why:\n" << o.err;
-    EXPECT_FALSE(fs::exists(dir + "/voltrim-screen.png")) << "the virtual device ran";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Entry, Refused,
-    testing::Values(
-        Refusal{"x11_without_a_display", Modules::Built, {"VOLTRIM_DRIVER=x11"}, {"VOLTRIM_DRIVER=x11", "DISPLAY"}},
-        Refusal{"x11_display_not_there",
-                Modules::Built,
-                {"VOLTRIM_DRIVER=x11", "DISPLAY=:65000"},
-                {"VOLTRIM_DRIVER=x11", "':65000'"}},
-        Refusal{"wayland_display_not_there_and_no_x",
-                Modules::Built,
-                {"WAYLAND_DISPLAY=@/nobody-here"},
-                {"WAYLAND_DISPLAY=@/nobody-here", "an X display would serve"}},
-        Refusal{"module_missing",
-                Modules::None,
-                {"VOLTRIM_DRIVER=x11", "DISPLAY=:65000"},
-                {"VOLTRIM_DRIVER=x11", "the X11 driver's module", "voltrim-x11.so is missing"}},
-        Refusal{"module_broken",
-                Modules::BrokenX11,
-                {"DISPLAY=:65000"},
-                {"the X11 driver's module", "voltrim-x11.so cannot be loaded"}},
-        Refusal{"wayland_module_missing_and_no_x",
-                Modules::None,
-                {"WAYLAND_DISPLAY=@/nobody-here"},
-                {"the Wayland driver's module", "voltrim-wayland.so is missing", "an X display would serve"}}),
-    [](const auto &info) { return std::string(info.param.name); });
-
 // A compositor with no more than the core of the protocol: the surfaces
 // and shared memory, no layer-shell (as weston's and mutter's).
 class BareCompositor {
@@ -151,20 +95,79 @@ private:
     std::thread loop_;
 };
 
-TEST(EntryCompositor, WithoutLayerShellAndNoXEndsWithOneSayingWhatItLacks) {
+struct Refusal {
+    const char *name;
+    Modules modules;
+    std::vector<std::string> env;  // "@" stands for the test's scratch folder
+    std::vector<std::string> said;
+    bool bare_compositor = false;  // at "@/wl": one without layer-shell
+};
+
+void PrintTo(const Refusal &c, std::ostream *os) { *os << c.name; }
+
+std::string in(const std::string &text, const std::string &dir) {
+    std::string s = text;
+    for (size_t at; (at = s.find('@')) != std::string::npos;) s.replace(at, 1, dir);
+    return s;
+}
+
+// The gauge ended with 1 saying each of `said`, in one line and nothing
+// more, and the virtual device did not run instead.
+void expect_refused(const voltrim_test::Outcome &o, const std::vector<std::string> &said, const std::string &dir) {
+    EXPECT_EQ(o.code, 1) << o.err;
+    for (const std::string &s : said) EXPECT_NE(o.err.find(in(s, dir)), std::string::npos) << s << "\n" << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << "more was said than why:\n" << o.err;
+    EXPECT_FALSE(fs::exists(dir + "/voltrim-screen.png")) << "the virtual device ran";
+}
+
+class Refused : public testing::TestWithParam<Refusal> {};
+
+TEST_P(Refused, EndsWithOneSayingWhyAndNothingElse) {
+    const Refusal &c = GetParam();
     const plat::test::TempDir scratch;
     const std::string dir = scratch.path().string();
     fs::create_directory(scratch.path() / "empty");
-    BareCompositor compositor(dir + "/wl");
-    ASSERT_TRUE(compositor.ok());
-    const voltrim_test::Outcome o = voltrim_test::run(
-        {VOLTRIM_GAUGE}, {"WAYLAND_DISPLAY=" + dir + "/wl", "VOLTRIM_POWER_ROOT=" + dir + "/empty"}, dir, 20s);
-    EXPECT_EQ(o.code, 1) << o.err;
-    for (const char *s : {"layer-shell", "an X display would serve", "DISPLAY"})
-        EXPECT_NE(o.err.find(s), std::string::npos) << s << "\n" << o.err;
-    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
-    EXPECT_FALSE(fs::exists(dir + "/voltrim-screen.png")) << "the virtual device ran";
+    // A folder without a battery: had it been read, the gauge would say so.
+    std::vector<std::string> env{"VOLTRIM_POWER_ROOT=" + dir + "/empty"};
+    std::unique_ptr<BareCompositor> compositor;
+    if (c.bare_compositor) {
+        compositor = std::make_unique<BareCompositor>(dir + "/wl");
+        ASSERT_TRUE(compositor->ok());
+    }
+    for (const std::string &e : c.env) env.push_back(in(e, dir));
+    expect_refused(voltrim_test::run({gauge_in(scratch.path(), c.modules)}, env, dir, 20s), c.said, dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Entry, Refused,
+    testing::Values(
+        Refusal{"x11_without_a_display", Modules::Built, {"VOLTRIM_DRIVER=x11"}, {"VOLTRIM_DRIVER=x11", "DISPLAY"}},
+        Refusal{"x11_display_not_there",
+                Modules::Built,
+                {"VOLTRIM_DRIVER=x11", "DISPLAY=:65000"},
+                {"VOLTRIM_DRIVER=x11", "':65000'"}},
+        Refusal{"compositor_without_layer_shell_and_no_x",
+                Modules::Built,
+                {"WAYLAND_DISPLAY=@/wl"},
+                {"WAYLAND_DISPLAY=@/wl", "offers no layer-shell", "an X display would serve", "DISPLAY"},
+                true},
+        Refusal{"wayland_display_not_there_and_no_x",
+                Modules::Built,
+                {"WAYLAND_DISPLAY=@/nobody-here"},
+                {"WAYLAND_DISPLAY=@/nobody-here", "an X display would serve"}},
+        Refusal{"module_missing",
+                Modules::None,
+                {"VOLTRIM_DRIVER=x11", "DISPLAY=:65000"},
+                {"VOLTRIM_DRIVER=x11", "the X11 driver's module", "voltrim-x11.so is missing"}},
+        Refusal{"module_broken",
+                Modules::BrokenX11,
+                {"DISPLAY=:65000"},
+                {"the X11 driver's module", "voltrim-x11.so cannot be loaded"}},
+        Refusal{"wayland_module_missing_and_no_x",
+                Modules::None,
+                {"WAYLAND_DISPLAY=@/nobody-here"},
+                {"the Wayland driver's module", "voltrim-wayland.so is missing", "an X display would serve"}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(EntryModules, AutoGoesOnToX11WhenTheWaylandModuleIsBroken) {
     ASSERT_TRUE(voltrim_test::Xvfb::installed()) << "Xvfb is not installed (scripts/deps test installs it)";
