@@ -43,3 +43,26 @@ file(READ ${icon_path} png LIMIT 8 HEX)
 if(NOT png STREQUAL "89504e470d0a1a0a")
   message(FATAL_ERROR "${icon_path} is not a PNG")
 endif()
+
+# The drivers' modules, in the package's own library folder, stripped, and
+# found there by the installed gauge: with a display that is not there, it
+# says so, not that the module is missing.
+string(REPLACE "," ";" modules "${MODULES}")
+foreach(name ${modules})
+  set(path ${PREFIX}/${LIBDIR}/voltrim/voltrim-${name}.so)
+  if(NOT EXISTS ${path})
+    message(FATAL_ERROR "${path} was not installed")
+  endif()
+  execute_process(COMMAND ${NM} ${path} OUTPUT_VARIABLE symbols ERROR_VARIABLE why)
+  if(NOT why MATCHES "no symbols")
+    message(FATAL_ERROR "${path} is not stripped")
+  endif()
+endforeach()
+list(FIND modules x11 x11_at)
+if(x11_at GREATER -1)
+  execute_process(COMMAND env -u WAYLAND_DISPLAY VOLTRIM_DRIVER=x11 DISPLAY=:65000 ${PREFIX}/bin/voltrim
+                  RESULT_VARIABLE rc ERROR_VARIABLE said OUTPUT_QUIET TIMEOUT 20)
+  if(NOT rc EQUAL 1 OR NOT said MATCHES "cannot open display ':65000'")
+    message(FATAL_ERROR "the installed gauge did not reach its X11 driver (exit ${rc}): ${said}")
+  endif()
+endif()
