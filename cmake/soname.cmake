@@ -14,10 +14,6 @@ endfunction()
 # pkg_check_modules) without linking it: the target loads it on first use.
 function(voltrim_lazy_module target prefix define)
   voltrim_soname(soname "${${prefix}_LINK_LIBRARIES}")
-  # The library a package must depend on by hand: no linker records it.
-  list(GET ${prefix}_LINK_LIBRARIES 0 first)
-  get_filename_component(dir "${first}" DIRECTORY)
-  set_property(GLOBAL APPEND PROPERTY VOLTRIM_LAZY_LIBRARIES "${dir}/${soname}")
   target_include_directories(${target} PRIVATE ${${prefix}_INCLUDE_DIRS})
   target_compile_definitions(${target} PRIVATE ${define}="${soname}")
 endfunction()

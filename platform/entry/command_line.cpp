@@ -45,7 +45,7 @@ std::optional<int> answer_command_line(int argc, char **argv, const char *about)
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("%s %s\n", name.c_str(), VOLTRIM_VERSION);
+        std::printf("%s %s\n%s\n", name.c_str(), VOLTRIM_VERSION, VOLTRIM_LICENCE);
         return 0;
     }
     std::fprintf(stderr, "%s: unknown argument '%s'; the program takes none (try %s --help)\n", name.c_str(), argv[1],

@@ -18,8 +18,9 @@ constexpr SettingDoc kSettings[] = {
      "auto"},
     {"VOLTRIM_FONT", "a font file for menus and boxes, instead of fontconfig's sans-serif", "unset"},
     {"VOLTRIM_SCALE",
-     "X11 and Wayland: draw every pixel as an N x N block, 1 to 16, or auto (Wayland: the output's scale; X11: the "
-     "desktop's Xft.dpi, else the primary monitor's physical size)",
+     "X11 and Wayland: draw every pixel as an N x N block (menus and boxes with text N times the size), 1 to 16, or "
+     "auto (Wayland: the output's scale; X11: the desktop's Xft.dpi, else the primary monitor's physical size: 2 "
+     "from 192 dpi, 3 from 288, ...)",
      "auto"},
     {"VOLTRIM_AREA",
      "X11: where the gauge keeps to, workarea (the primary monitor less its panels) or monitor (the whole "
@@ -30,7 +31,8 @@ constexpr SettingDoc kSettings[] = {
     {"VOLTRIM_SCREEN", "virtual device: screen size, WIDTHxHEIGHT", "240x320"},
     {"VOLTRIM_INDICATOR", "virtual device: whether the shell's indicator is there, 1 or 0", "1"},
     {"VOLTRIM_RUN_FOR", "virtual device: seconds of virtual time to run before closing", "10"},
-    {"VOLTRIM_SCREENSHOT", "virtual device: where to save the screen at the end (PNG)", "voltrim-screen.png"},
+    {"VOLTRIM_SCREENSHOT", "virtual device: where to save the screen at the end (PNG; a failed write ends it with 1)",
+     "voltrim-screen.png"},
     {"VOLTRIM_SCREENSHOT_SCALE", "virtual device: whole-number scale of that screenshot", "2"},
 };
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "text/font.h"
+
 namespace plat {
 
 namespace {
@@ -85,6 +87,11 @@ std::optional<Settings> read_settings(std::string &error) {
         if (std::strcmp(v, "monitor") != 0 && std::strcmp(v, "workarea") != 0)
             return error = bad("VOLTRIM_AREA", v, "workarea or monitor"), std::nullopt;
         s.whole_monitor = std::strcmp(v, "monitor") == 0;
+    }
+    if (const char *v = env("VOLTRIM_FONT")) {
+        if (const std::string why = font_file_trouble(v); !why.empty())
+            return error = std::string("VOLTRIM_FONT=") + v + ": not a font file it can load (" + why + ")",
+                   std::nullopt;
     }
     if (const char *v = env("VOLTRIM_OUTPUT")) s.output = v;
     if (const char *v = env("VOLTRIM_SCREENSHOT")) s.screenshot = v;

@@ -105,6 +105,8 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
         return previous;
     }
     case GdiKind::DC:
+    case GdiKind::Palette:  // a context keeps the default ones
+    case GdiKind::Font:
     case GdiKind::None: break;
     }
     return nullptr;
@@ -123,7 +125,11 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho) {
     case GdiKind::Pen:
         if (doom_if(t.pen(ho), t.pen(ho)->selections > 0)) return TRUE;
         break;
-    case GdiKind::DC:  // contexts go through DeleteDC
+    case GdiKind::DC:
+        // A memory context goes as DeleteDC would take it; a window's is released.
+        return window_of_dc(static_cast<HDC>(ho)) ? FALSE : DeleteDC(static_cast<HDC>(ho));
+    case GdiKind::Palette:
+    case GdiKind::Font:
     case GdiKind::None: return FALSE;
     }
     return t.remove(ho) ? TRUE : FALSE;
@@ -138,6 +144,8 @@ HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
     case OBJ_PEN: return dc->pen;
     case OBJ_BRUSH: return dc->brush;
     case OBJ_BITMAP: return dc->bitmap;
+    case OBJ_PAL: return gdi().stock(DEFAULT_PALETTE);
+    case OBJ_FONT: return gdi().stock(SYSTEM_FONT);
     default: return nullptr;
     }
 }

@@ -59,12 +59,11 @@ void order_for_blit(int64_t &at, int64_t &source_at, int64_t &extent) {
 
 // Sets one of a context's two colours, handing back the one it had as the
 // program set it.
-COLORREF set_colour(HDC hdc, Pixel DeviceContext::*pixel, COLORREF DeviceContext::*as_set, COLORREF color) {
+COLORREF set_colour(HDC hdc, COLORREF DeviceContext::*colour, COLORREF color) {
     DeviceContext *dc = dc_of(hdc);
     if (!dc) return CLR_INVALID;
-    const COLORREF previous = dc->*as_set;
-    dc->*pixel = pixel_of(color);
-    dc->*as_set = color;
+    const COLORREF previous = dc->*colour;
+    dc->*colour = color;
     return previous;
 }
 
@@ -88,21 +87,12 @@ Rect inside_frame(const Rect &area, int width) {
     return shrunk.empty() ? area : shrunk;
 }
 
-Dashes dashes_of(PenStyle style) {
-    switch (style) {
-    case PenStyle::Dot: return Dashes::Dot;
-    case PenStyle::DashDot: return Dashes::DashDot;
-    case PenStyle::DashDotDot: return Dashes::DashDotDot;
-    default: return Dashes::Dash;
-    }
-}
-
 // A one-pixel pen's outline. A rectangle one pixel across is a line, each
 // pixel drawn once; one pixel both ways draws nothing, as the platform's
 // outline of a single point is empty.
 void outline(Surface &s, const Rect &area, const Rect &clip, const Pen &pen, Pixel colour, Pixel gap, Rop2 rop2) {
     if (pen.style != PenStyle::Solid && pen.style != PenStyle::InsideFrame) {
-        dash_rect(s, area, clip, colour, gap, rop2, dashes_of(pen.style));
+        dash_rect(s, area, clip, colour, gap, rop2, pen.style);
         return;
     }
     if (area.width() >= 2 && area.height() >= 2) frame_rect(s, area, clip, colour, rop2);
@@ -143,8 +133,8 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
         // Colour to monochrome asks which source pixels are the source's own
         // background; monochrome to colour takes the destination's colours.
         const bool to_mono = dst->pixels->monochrome() && !src->pixels->monochrome();
-        in.text = dc->text;
-        in.bk = to_mono ? src_dc->background : dc->background;
+        in.text = pixel_of(dc->text);
+        in.bk = pixel_of(to_mono ? src_dc->background : dc->background);
     }
     const Brush *brush = gdi().brush(dc->brush);
     in.pattern = brush ? brush->colour : kWhite;
@@ -168,13 +158,9 @@ int WINAPI GetROP2(HDC hdc) {
     return dc ? static_cast<int>(dc->rop2) : 0;
 }
 
-COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
-    return set_colour(hdc, &DeviceContext::text, &DeviceContext::text_set, color);
-}
+COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) { return set_colour(hdc, &DeviceContext::text, color); }
 
-COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) {
-    return set_colour(hdc, &DeviceContext::background, &DeviceContext::background_set, color);
-}
+COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) { return set_colour(hdc, &DeviceContext::background, color); }
 
 // Reads what is there, also outside the area a paint context may draw on.
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
@@ -201,8 +187,9 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     const Rect figure = with_pen && pen->style == PenStyle::InsideFrame && width > 1 ? inside_frame(area, width) : area;
     // On monochrome a pen takes a bit by the context's background colour.
     const bool mono = t->pixels->monochrome();
-    const Pixel ink = !with_pen ? kBlack : mono ? mono_pen_colour(pen->colour, dc->background) : pen->colour;
-    const Pixel gap = mono ? mono_pen_colour(dc->background, dc->background) : dc->background;
+    const Pixel background = pixel_of(dc->background);
+    const Pixel ink = !with_pen ? kBlack : mono ? mono_pen_colour(pen->colour, background) : pen->colour;
+    const Pixel gap = mono ? mono_pen_colour(background, background) : background;
     each_clip(*t, [&](const Rect &clip) {
         if (brush && !brush->hollow) {
             const Rect inside = with_pen ? inside_stroke(figure, width) : figure;

@@ -21,6 +21,10 @@ GdiTable::GdiTable() {
     stock_[WHITE_PEN] = insert(Pen{kWhite, false}, true);
     stock_[BLACK_PEN] = insert(Pen{kBlack, false}, true);
     stock_[NULL_PEN] = insert(Pen{kBlack, true}, true);
+    for (int font : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT, DEVICE_DEFAULT_FONT,
+                     SYSTEM_FIXED_FONT, DEFAULT_GUI_FONT})
+        stock_[font] = insert(Font{}, true);
+    stock_[DEFAULT_PALETTE] = insert(Palette{}, true);
     // Every fresh memory context starts with this 1 x 1 monochrome bitmap, black.
     default_bitmap_ = static_cast<HBITMAP>(insert(Bitmap{Surface(1, 1, true, kBlack)}, true));
 }

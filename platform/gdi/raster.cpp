@@ -152,15 +152,17 @@ void stroke_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour,
     }
 }
 
-void dash_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, Pixel gap, Rop2 rop2, Dashes dashes) {
+void dash_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, Pixel gap, Rop2 rop2, PenStyle style) {
     static constexpr int kDash[] = {18, 6}, kDot[] = {3, 3}, kDashDot[] = {9, 6, 3, 6},
                          kDashDotDot[] = {9, 3, 3, 3, 3, 3};
     std::span<const int> pattern = kDash;
-    switch (dashes) {
-    case Dashes::Dash: break;
-    case Dashes::Dot: pattern = kDot; break;
-    case Dashes::DashDot: pattern = kDashDot; break;
-    case Dashes::DashDotDot: pattern = kDashDotDot; break;
+    switch (style) {
+    case PenStyle::Solid:
+    case PenStyle::InsideFrame: frame_rect(dst, area, clip, colour, rop2); return;
+    case PenStyle::Dash: break;
+    case PenStyle::Dot: pattern = kDot; break;
+    case PenStyle::DashDot: pattern = kDashDot; break;
+    case PenStyle::DashDotDot: pattern = kDashDotDot; break;
     }
     const Rect limit = clip.intersected(dst.bounds());
     const bool mono = dst.monochrome();
@@ -199,41 +201,18 @@ void frame_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, 
 }
 
 void blit(Surface &dst, Point at, const Rect &clip, const Surface &src, const Rect &src_rect, Pixel text, Pixel bk) {
-    if (&dst == &src) {
-        // Overlapping copies read from a snapshot so no pixel is read after
-        // it has been written.
-        const Surface snapshot = src;  // NOLINT(performance-unnecessary-copy-initialization): src is dst
-        blit(dst, at, clip, snapshot, src_rect, text, bk);
-        return;
-    }
-    const Rect from = src_rect.intersected(src.bounds());
-    if (from.empty()) return;
-
-    // Offsets in 64 bits: hostile positions must not overflow, and anything
-    // beyond int range lies outside every surface anyway.
-    const int64_t dx = int64_t{at.x} - src_rect.left;
-    const int64_t dy = int64_t{at.y} - src_rect.top;
-    const Rect limit = clip.intersected(dst.bounds());
-    if (limit.empty()) return;
-    const int64_t left = std::max<int64_t>(from.left + dx, limit.left);
-    const int64_t top = std::max<int64_t>(from.top + dy, limit.top);
-    const int64_t right = std::min<int64_t>(from.right + dx, limit.right);
-    const int64_t bottom = std::min<int64_t>(from.bottom + dy, limit.bottom);
-    if (right <= left || bottom <= top) return;
-
     const bool to_mono = dst.monochrome() && !src.monochrome();
     const bool to_colour = !dst.monochrome() && src.monochrome();
-    const Pixel fore = text & kColourBits, back = bk & kColourBits;
-    for (int64_t y = top; y < bottom; ++y) {
-        const Pixel *in = src.row(static_cast<int>(y - dy));
-        Pixel *out = dst.row(static_cast<int>(y));
-        for (int64_t x = left; x < right; ++x) {
-            const Pixel p = in[x - dx];
-            Pixel q = p;
-            if (to_colour) q = p == kWhite ? back : fore;
-            else if (to_mono) q = (p & kColourBits) == back ? kWhite : kBlack;
-            out[x] = q;
-        }
+    // One surface is one depth, so a copy within one is always plain.
+    if (!to_mono && !to_colour) {
+        copy_rect(dst, at, clip, src, src_rect);
+        return;
+    }
+    const CopyArea a = copy_area(dst, at, clip, src, src_rect);
+    for (int y = 0; y < a.to.height(); ++y) {
+        const Pixel *in = src.row(a.from.y + y) + a.from.x;
+        Pixel *out = dst.row(a.to.top + y) + a.to.left;
+        for (int x = 0; x < a.to.width(); ++x) out[x] = converted(in[x], to_colour, to_mono, text, bk);
     }
 }
 

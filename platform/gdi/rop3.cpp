@@ -11,14 +11,6 @@ namespace {
 constexpr Pixel kColourBits = 0xFFFFFF;
 constexpr unsigned kSourceCopy = 0xCC;
 
-// A monochrome source on colour takes the text and background colours; a
-// colour source on monochrome is 1 where it is the source's background.
-Pixel source_pixel(Pixel p, bool src_mono, bool dst_mono, const Rop3Inputs &in) {
-    if (src_mono && !dst_mono) return (p & kColourBits) == kWhite ? in.bk : in.text;
-    if (!src_mono && dst_mono) return (p & kColourBits) == (in.bk & kColourBits) ? kWhite : kBlack;
-    return p;
-}
-
 }  // namespace
 
 Pixel rop3(unsigned index, Pixel pattern, Pixel source, Pixel dest) {
@@ -34,16 +26,10 @@ Pixel rop3(unsigned index, Pixel pattern, Pixel source, Pixel dest) {
     return out & kColourBits;
 }
 
-void raster_op(Surface &dst, const Rect &area, const Rect &clip, const Rop3Inputs &in, unsigned index) {
-    if (in.source == &dst) {
-        // Overlapping copies read from a snapshot so no pixel is read after
-        // it has been written.
-        const Surface snapshot = dst;
-        Rop3Inputs from_copy = in;
-        from_copy.source = &snapshot;
-        raster_op(dst, area, clip, from_copy, index);
-        return;
-    }
+namespace {
+
+// The operation over `area`, the source another surface than `dst`.
+void apply(Surface &dst, const Rect &area, const Rect &clip, const Rop3Inputs &in, unsigned index) {
     if (in.hollow && rop3_uses_pattern(index)) return;
     // The plain copy, every paint of the gauge's images, at a copy's speed.
     if (index == kSourceCopy && in.source) {
@@ -71,12 +57,36 @@ void raster_op(Surface &dst, const Rect &area, const Rect &clip, const Rop3Input
         Pixel *out = dst.row(y);
         const Pixel *src = in.source ? in.source->row(static_cast<int>(y + dy)) : nullptr;
         for (int x = r.left; x < r.right; ++x) {
-            const Pixel s = src ? source_pixel(src[x + dx], src_mono, dst_mono, in) : 0;
+            const Pixel s = src ? converted(src[x + dx], src_mono, dst_mono, in.text, in.bk) : 0;
             const Pixel p = !with_pattern ? 0 : dst_mono ? dither_mono(in.pattern, x, y) : in.pattern & kColourBits;
             const Pixel m = rop3(index, p, s, out[x]);
             out[x] = dst_mono ? nearest_mono(m) : m;
         }
     }
+}
+
+}  // namespace
+
+void raster_op(Surface &dst, const Rect &area, const Rect &clip, const Rop3Inputs &in, unsigned index) {
+    if (in.source != &dst || index == kSourceCopy) {
+        apply(dst, area, clip, in, index);
+        return;
+    }
+    // Within one surface: what is read of the part that is also written is
+    // set aside first, so no pixel is read after it has been written.
+    const Rect from = Rect::of(in.source_at, {area.width(), area.height()});
+    const CopyArea a = copy_area(dst, area.origin(), clip.intersected(area), dst, from);
+    const Rect read = Rect::of(a.from, {a.to.width(), a.to.height()});
+    if (a.to.empty() || read.intersected(a.to).empty()) {
+        apply(dst, area, clip, in, index);
+        return;
+    }
+    Surface part(read.width(), read.height(), dst.monochrome());
+    copy_rect(part, {0, 0}, part.bounds(), dst, read);
+    Rop3Inputs from_part = in;
+    from_part.source = &part;
+    from_part.source_at = {in.source_at.x - read.left, in.source_at.y - read.top};
+    apply(dst, area, clip, from_part, index);
 }
 
 }  // namespace plat

@@ -184,8 +184,10 @@ static_assert(offsetof(MSG, message) == sizeof(HWND) && offsetof(MSG, pt) + size
 #define WM_ENABLE 0x000A
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
+#define WM_QUERYENDSESSION 0x0011
 #define WM_QUIT 0x0012
 #define WM_ERASEBKGND 0x0014
+#define WM_ENDSESSION 0x0016
 #define WM_SHOWWINDOW 0x0018
 #define WM_CANCELMODE 0x001F
 #define WM_WINDOWPOSCHANGING 0x0046
@@ -301,6 +303,14 @@ static_assert(offsetof(MSG, message) == sizeof(HWND) && offsetof(MSG, pt) + size
 #define WHITE_PEN 6
 #define BLACK_PEN 7
 #define NULL_PEN 8
+#define OEM_FIXED_FONT 10
+#define ANSI_FIXED_FONT 11
+#define ANSI_VAR_FONT 12
+#define SYSTEM_FONT 13
+#define DEVICE_DEFAULT_FONT 14
+#define DEFAULT_PALETTE 15
+#define SYSTEM_FIXED_FONT 16
+#define DEFAULT_GUI_FONT 17
 
 #define PS_SOLID 0
 #define PS_NULL 5
@@ -373,6 +383,8 @@ static_assert(offsetof(MSG, message) == sizeof(HWND) && offsetof(MSG, pt) + size
 
 #define OBJ_PEN 1
 #define OBJ_BRUSH 2
+#define OBJ_PAL 5
+#define OBJ_FONT 6
 #define OBJ_BITMAP 7
 
 #define CLR_INVALID 0xFFFFFFFF

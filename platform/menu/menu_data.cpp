@@ -4,6 +4,8 @@
 
 #include "core/context.h"
 #include "menu/menu_table.h"
+#include "menu_private.h"
+#include "popup/popups.h"
 
 using namespace plat;
 
@@ -29,6 +31,12 @@ BOOL WINAPI DestroyMenu(HMENU hMenu) {
     MenuTable &menus = Context::current().menus();
     const Menu *m = menus.find(hMenu);
     if (!m) return FALSE;
+    // Open, it closes at once.
+    if (Popups *p = find_popups(Context::current()); p && p->menu && p->menu->menu == hMenu) {
+        p->menu->menu_gone = true;
+        p->menu->chosen = 0;
+        p->menu->done = true;
+    }
     const std::vector<MenuItem> items = m->items;
     menus.remove(hMenu);
     for (const MenuItem &item : items)

@@ -8,9 +8,11 @@ namespace plat {
 
 namespace {
 constexpr int kFrame = 1;
-constexpr int kPadY = 2;      // between the frame and the first and last item
-constexpr int kItemPadY = 3;  // above and below an item's text
-constexpr int kSeparatorHeight = 7;
+constexpr int kPadY = 2;  // between the frame and the first and last item
+// An item is a line of text and a pixel, a separator 9 pixels: the
+// platform's menu of three items is 54 pixels tall, 63 with a separator.
+constexpr int kItemPadY = 1;
+constexpr int kSeparatorHeight = 9;
 constexpr int kTextLeft = 12;   // from the frame to the texts
 constexpr int kTextRight = 16;  // from the longest text to the frame
 constexpr int kMinWidth = 64;
@@ -43,7 +45,7 @@ MenuLayout layout_menu(const std::vector<MenuItem> &items, Font &font, Size scre
     const int width = static_cast<int>(std::clamp<long long>(wanted, kMinWidth, std::max(kMinWidth, screen.width)));
     int y = kFrame + kPadY;
     for (const MenuItem &item : items) {
-        const int height = item.separator() ? kSeparatorHeight : out.line_height + 2 * kItemPadY;
+        const int height = item.separator() ? kSeparatorHeight : out.line_height + kItemPadY;
         out.items.push_back({kFrame, y, width - kFrame, y + height});
         y += height;
     }

@@ -49,7 +49,8 @@ struct MenuRun {
     int highlighted = -1;
     bool pressed = false;  // a button went down while open: only then does an up choose
     bool done = false;
-    bool notify = true;  // the owner hears of the highlight (no TPM_NONOTIFY)
+    bool notify = true;      // the owner hears of the menu's opening and closing (no TPM_NONOTIFY)
+    bool menu_gone = false;  // DestroyMenu took the menu while it was open
     UINT_PTR chosen = 0;
 };
 

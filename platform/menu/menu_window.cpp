@@ -44,7 +44,6 @@ void highlight(HWND window, MenuRun &run, int index, bool by_pointer) {
     run.highlighted = index;
     InvalidateRect(window, nullptr, FALSE);
     if (index < 0 || !run.owner) return;
-    if (!run.notify) return;
     const MenuItem &item = run.items[static_cast<size_t>(index)];
     const UINT flags =
         MF_HILITE | (by_pointer ? MF_MOUSESELECT : 0) | (item.flags & (MF_GRAYED | MF_DISABLED | MF_POPUP));

@@ -8,7 +8,8 @@
 // closing WM_MENUSELECT and WM_EXITMENULOOP at the end. Without
 // TPM_RETURNCMD the choice goes to the owner as WM_COMMAND and the call
 // answers TRUE, chosen or not, as the device's does. TPM_NONOTIFY leaves out
-// the messages about the menu itself (its opening, highlight and closing).
+// the messages of the menu's opening (up to WM_INITMENUPOPUP) and
+// WM_UNINITMENUPOPUP; the highlights and the end are still told.
 
 #include "driver/driver.h"
 #include "menu_private.h"
@@ -25,6 +26,20 @@ std::vector<std::u16string> texts_of(const std::vector<MenuItem> &items) {
     return out;
 }
 
+// The menu's window goes, and the owner hears that the loop ended. A menu
+// destroyed while open has closed choosing nothing, and no more is said.
+void close_menu(Context &ctx, HWND window, const MenuRun &run) {
+    ctx.driver().release_pointer();
+    DestroyWindow(window);
+    if (!run.menu_gone) {
+        if (run.notify) SendMessageW(run.owner, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(run.menu), 0);
+        SendMessageW(run.owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    }
+    SendMessageW(run.owner, WM_EXITMENULOOP, TRUE, 0);
+    popup_closed(ctx);
+    ctx.observer().menu_closed(static_cast<int>(run.chosen));
+}
+
 }  // namespace
 
 BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPARAMS) {
@@ -36,9 +51,9 @@ BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, 
     p->menu_proc = menu_proc;
     const bool notify = !(uFlags & TPM_NONOTIFY);
 
-    SendMessageW(hwnd, WM_ENTERMENULOOP, TRUE, 0);
-    SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCAPTION, 0));
     if (notify) {
+        SendMessageW(hwnd, WM_ENTERMENULOOP, TRUE, 0);
+        SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCAPTION, 0));
         SendMessageW(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(hMenu), 0);
         SendMessageW(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), MAKELPARAM(0, FALSE));
     }
@@ -72,16 +87,9 @@ BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, 
     // A quit posted meanwhile waits for the menu to close.
     run_modal(window, run.done, true, hwnd, MSGF_MENU, false);
 
-    ctx.driver().release_pointer();
-    DestroyWindow(window);
-    if (notify) {
-        SendMessageW(hwnd, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), 0);
-        SendMessageW(hwnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
-    }
-    SendMessageW(hwnd, WM_EXITMENULOOP, TRUE, 0);
-    popup_closed(ctx);
+    close_menu(ctx, window, run);
+    if (run.menu_gone) return FALSE;
     const UINT_PTR chosen = run.chosen;
-    ctx.observer().menu_closed(static_cast<int>(chosen));
 
     if (uFlags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
     if (chosen && hwnd && IsWindow(hwnd)) PostMessageW(hwnd, WM_COMMAND, chosen & 0xFFFF, 0);

@@ -20,6 +20,8 @@ namespace {
 
 // Past this a single glyph's bitmap stops being a menu's business.
 constexpr int kMaxPixelSize = 1024;
+// Any size a face must serve will do to tell a font from another file.
+constexpr int kProbePixelSize = 12;
 
 void say(const std::string &message) { std::fprintf(stderr, "voltrim: text: %s\n", message.c_str()); }
 
@@ -130,6 +132,16 @@ int Font::draw(Surface &dst, Point at, const Rect &clip, std::u16string_view tex
         pen += g.advance;
     }
     return clamp_int(pen - at.x);
+}
+
+std::string font_file_trouble(const std::string &path) {
+    std::string why;
+    {
+        Face face;
+        why = face.open(path, 0, kProbePixelSize);
+    }
+    if (Face::open_count() == 0) unload_freetype();
+    return why;
 }
 
 }  // namespace plat

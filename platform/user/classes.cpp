@@ -1,5 +1,7 @@
 // Window classes.
 
+#include <string>
+
 #include <windows.h>
 
 #include "core/context.h"
@@ -7,9 +9,19 @@
 
 using namespace plat;
 
+namespace {
+
+// The longest class name the platform keeps.
+constexpr size_t kMaxClassName = 255;
+
+}  // namespace
+
 ATOM WINAPI RegisterClassW(const WNDCLASSW *wc) {
     // A class is registered by its name; an atom names one already there.
-    if (!wc || !wc->lpszClassName || is_atom_arg(wc->lpszClassName) || !wc->lpfnWndProc) return 0;
+    // A class without a procedure is taken: its windows answer 0 to all.
+    if (!wc || !wc->lpszClassName || is_atom_arg(wc->lpszClassName)) return 0;
+    if (wc->cbClsExtra < 0 || wc->cbWndExtra < 0) return 0;
+    if (std::char_traits<char16_t>::length(wc->lpszClassName) > kMaxClassName) return 0;
     WindowClass cls;
     cls.name = wc->lpszClassName;
     cls.style = wc->style;
@@ -21,6 +33,8 @@ ATOM WINAPI RegisterClassW(const WNDCLASSW *wc) {
 
 // By name or atom; refused while a window of the class is left.
 BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE) {
+    // No name at all is answered as done, as recorded: there is nothing to remove.
+    if (!lpClassName) return TRUE;
     WindowTable &t = Context::current().windows();
     const WindowClass *cls = t.find_class_arg(lpClassName);
     return cls && t.remove_class(cls) ? TRUE : FALSE;

@@ -72,6 +72,7 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         const RECT client{r.left, r.top, r.right, r.bottom};
         return FillRect(reinterpret_cast<HDC>(wParam), &client, w->cls->background) ? 1 : 0;
     }
+    case WM_QUERYENDSESSION: return TRUE;  // a window that does not object lets the session end
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
     case WM_MOUSEACTIVATE: return MA_ACTIVATE;
     case WM_SETTEXT: {

@@ -189,9 +189,14 @@ BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT *lpPaint) {
     return TRUE;
 }
 
-// TRUE whatever the window, as the desktop answers even for one gone.
+// TRUE whatever the window, as the desktop answers even for one gone; no
+// window at all is FALSE.
 BOOL WINAPI UpdateWindow(HWND hWnd) {
+    if (!hWnd) return FALSE;
     Window *w = own_window(hWnd);
-    if (w && w->visible && !w->update.empty()) SendMessageW(hWnd, WM_PAINT, 0, 0);
+    if (w && w->visible && !w->update.empty()) {
+        Context::current().observer().painting(hWnd);
+        SendMessageW(hWnd, WM_PAINT, 0, 0);
+    }
     return TRUE;
 }

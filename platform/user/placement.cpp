@@ -15,6 +15,11 @@ using namespace plat;
 
 namespace {
 
+// HWND_TOP, HWND_BOTTOM, HWND_TOPMOST or HWND_NOTOPMOST, rather than a window.
+bool is_place(HWND after) {
+    return after == HWND_TOP || after == HWND_BOTTOM || after == HWND_TOPMOST || after == HWND_NOTOPMOST;
+}
+
 ZPlace placement(HWND after) {
     if (after == HWND_TOPMOST) return ZPlace::TopMost;
     if (after == HWND_NOTOPMOST) return ZPlace::NoTopMost;
@@ -48,6 +53,7 @@ struct Change {
     Rect next;
     bool moved, resized, hide, show, restack, z_change;
     ZPlace place;
+    HWND after;
     bool any() const { return moved || resized || z_change || show || hide; }
 };
 
@@ -71,9 +77,14 @@ Change change_of(const Window &w, const WINDOWPOS &asked, HWND after) {
     // a window raised within its band counts as already there, as the
     // desktop finds a window that raises itself every second.
     ch.place = placement(after);
+    ch.after = after;
     const bool band_change =
         (ch.place == ZPlace::TopMost && !w.topmost) || (ch.place == ZPlace::NoTopMost && w.topmost);
-    ch.z_change = ch.restack && (band_change || ch.place == ZPlace::Bottom);
+    // Sent to the bottom or after a window, a window has others above it in
+    // its band, and a raise then moves it too.
+    const bool lowers = ch.place == ZPlace::Bottom || !is_place(after);
+    const bool raises = (ch.place == ZPlace::Top || ch.place == ZPlace::TopMost) && w.lowered;
+    ch.z_change = ch.restack && (band_change || lowers || raises);
     return ch;
 }
 
@@ -96,7 +107,7 @@ Window *take_rect(Context &c, HWND handle, const Change &ch, WINDOWPOS &asked) {
         w->surface = w->make_surface();
         draw_frame(*w);
         w->unpresented = w->surface.bounds();
-        invalidate(*w, w->client_rect(), true);
+        if (!(ch.flags & SWP_NOREDRAW)) invalidate(*w, w->client_rect(), true);
     }
     c.driver().move_window(w->native, w->native_rect());
     c.observer().window_moved(handle);
@@ -108,6 +119,7 @@ void restack_and_show(Context &c, Window &w, const Change &ch) {
     // it is uncovered twice.
     if (ch.hide) set_visible(c, w, false);
     if (ch.restack) {
+        w.lowered = ch.place == ZPlace::Bottom || (ch.place == ZPlace::Top && !is_place(ch.after));
         if (ch.place == ZPlace::TopMost) w.topmost = true;
         if (ch.place == ZPlace::NoTopMost) w.topmost = false;
         c.driver().restack_window(w.native, ch.place);
@@ -119,7 +131,8 @@ void restack_and_show(Context &c, Window &w, const Change &ch) {
 // call; null when its procedure destroyed it meanwhile.
 Window *draw_now(Context &c, HWND handle, const Change &ch) {
     Window *w = c.windows().find(handle);
-    if (!w->visible || !(ch.show || ch.resized)) return w;
+    // Nothing is drawn when asked not to, nor on a window left with no area.
+    if (!w->visible || !(ch.show || ch.resized) || (ch.flags & SWP_NOREDRAW) || w->rect.empty()) return w;
     SendMessageW(handle, WM_NCPAINT, 1, 0);
     if (!(w = c.windows().find(handle))) return nullptr;
     erase_now(*w);
@@ -228,6 +241,10 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
 
 BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
     Context &c = Context::current();
+    // A window to go after must still be one.
+    if (!(uFlags & SWP_NOZORDER) && !is_place(hWndInsertAfter) && !c.windows().find(hWndInsertAfter) &&
+        !c.windows().find_foreign(hWndInsertAfter))
+        return FALSE;
     if (const ForeignWindow *f = c.windows().find_foreign(hWnd)) place_foreign(c, *f, hWndInsertAfter, uFlags);
     else if (c.windows().find(hWnd)) place_window(c, hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags);
     else return FALSE;

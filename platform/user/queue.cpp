@@ -137,6 +137,7 @@ void take_key(Context &c, Window *w, const Event &ev) {
 void take_expose(Window *w, const Event &ev) {
     if (!w) return;
     w->unpresented = w->unpresented.united(w->on_surface(ev.area).intersected(w->surface.bounds()));
+    if (ev.redraw_only) return;
     invalidate(*w, ev.area.translated(-w->client_origin().x, -w->client_origin().y), true);
 }
 
@@ -260,6 +261,7 @@ LRESULT WINAPI DispatchMessageW(const MSG *lpMsg) {
     Window *w = c.windows().find(lpMsg->hwnd);
     if (!w) return 0;
     c.observer().dispatching(*lpMsg);
+    if (lpMsg->message == WM_PAINT) c.observer().painting(lpMsg->hwnd);
     return send_message(*w, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 

@@ -2,6 +2,8 @@
 // conversions between screen and client coordinates.
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <windows.h>
 
@@ -51,6 +53,7 @@ Window *make_window(Context &c, const WindowClass &cls, const CREATESTRUCTW &cs)
     w->ex_style = cs.dwExStyle;
     w->rect = Rect::of({cs.x, cs.y}, {cs.cx, cs.cy});
     w->owner = cs.hwndParent;
+    w->created_serial = ++c.windows().create_counter;
     w->topmost = (cs.dwExStyle & WS_EX_TOPMOST) != 0;
     w->scale = cls.device_pixels ? std::max(1, c.driver().scale()) : 1;
     w->surface = w->make_surface();
@@ -129,9 +132,13 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
         place_window(c, hWnd, HWND_TOP, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
     else activate_next(c, hWnd);
-    // The windows it owns go before it.
-    for (HWND h : c.windows().handles())
-        if (const Window *owned = c.windows().find(h); owned && owned->owner == hWnd) DestroyWindow(h);
+    // The windows it owns go before it, the newest first, each told.
+    std::vector<std::pair<uint64_t, HWND>> owned;
+    c.windows().each([&](Window &o) {
+        if (o.owner == hWnd) owned.emplace_back(o.created_serial, o.handle);
+    });
+    std::sort(owned.rbegin(), owned.rend());
+    for (const auto &[serial, h] : owned) DestroyWindow(h);
     if (!(w = c.windows().find(hWnd))) return TRUE;
     send_message(*w, WM_DESTROY, 0, 0);
     c.timers().kill_all(hWnd);
@@ -173,6 +180,8 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
 
 HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
     Context &c = ctx();
+    // An empty class name is no class: only a null one means any.
+    if (lpClassName && !is_atom_arg(lpClassName) && !lpClassName[0]) return nullptr;
     for (HWND h : c.windows().handles()) {
         Window *w = c.windows().find(h);
         // A window being destroyed is found until it is gone, as on the desktop.
@@ -182,7 +191,7 @@ HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
         return h;
     }
     // Other programs' windows: an empty class name asks the driver for any
-    // class; an atom names only a class of ours.
+    // class (a null one, here); an atom names only a class of ours.
     if (lpClassName && is_atom_arg(lpClassName)) return nullptr;
     const std::u16string title = lpWindowName ? lpWindowName : u"";
     auto id = c.driver().find_foreign(lpClassName ? lpClassName : u"", lpWindowName ? &title : nullptr);
@@ -193,6 +202,8 @@ BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
     Window *w = ctx().windows().find(hWnd);
     if (!w) return FALSE;
     const bool was_disabled = w->disabled;
+    // Disabled again, it is told again to give up any capture, as recorded.
+    if (was_disabled && !bEnable) send_message(*w, WM_CANCELMODE, 0, 0);
     if (was_disabled == !bEnable) return was_disabled ? TRUE : FALSE;
     w->disabled = !bEnable;
     if (!bEnable) {

@@ -127,7 +127,7 @@ std::unique_ptr<Process> Desktop::indicator() {
 
 std::string Desktop::trace(int mv, int ac, int flag, int temperature) {
     static int n = 0;
-    const std::string path = dir_ + "/trace" + std::to_string(++n) + ".csv";
+    std::string path = dir_ + "/trace" + std::to_string(++n) + ".csv";
     std::ofstream(path) << "0," << mv << "," << ac << "," << flag << "," << temperature << "\n";
     return path;
 }
@@ -350,7 +350,7 @@ void Desktop::key(const std::string &name) {
 
 std::string Desktop::save(const std::string &name, const plat::Surface &pixels) {
     std::filesystem::create_directories(VOLTRIM_TEST_ARTIFACTS);
-    const std::string path = std::string(VOLTRIM_TEST_ARTIFACTS) + "/" + name + ".png";
+    std::string path = std::string(VOLTRIM_TEST_ARTIFACTS) + "/" + name + ".png";
     std::string error;
     EXPECT_TRUE(plat::write_png(path, pixels, pixels.bounds(), 4, error)) << error;
     return path;

@@ -2,6 +2,7 @@
 // take no arguments, so only --help and --version, and a bad one is an error.
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLine,
     testing::Values(
         Case{"help", {"--help"}, 0, with({"Usage: ", "--help", "--version", "/sys/class/power_supply"}, kSettings), {}},
-        Case{"version", {"--version"}, 0, {" " VOLTRIM_VERSION "\n"}, {}},
+        Case{"version", {"--version"}, 0, {" " VOLTRIM_VERSION "\n", "The Voltrim developers", "MIT licence"}, {}},
         Case{"unknown_option", {"--verbose"}, 2, {}, {"unknown argument '--verbose'", "--help"}},
         Case{"word", {"start"}, 2, {}, {"unknown argument 'start'"}},
         Case{"help_and_more", {"--help", "extra"}, 2, {}, {"unknown argument"}},
@@ -79,12 +80,46 @@ TEST(CommandLineHelp, EachProgramSaysWhatItIs) {
     EXPECT_EQ(indicator.out.find("tap it for its menu"), std::string::npos) << indicator.out;
 }
 
+// The simulator takes a scenario, but answers --help and --version as the
+// other two do, and runs nothing when it does.
+TEST(CommandLineHelp, TheSimulatorAnswersAsTheOthersDo) {
+    const plat::test::TempDir dir;
+    const auto version = voltrim_test::run({VOLTRIM_SIM, "--version"}, {}, dir.path().string(), 10s);
+    EXPECT_EQ(version.code, 0) << version.err;
+    EXPECT_EQ(version.out.rfind("voltrim-sim " VOLTRIM_VERSION "\n", 0), 0u) << version.out;
+    EXPECT_NE(version.out.find("MIT licence"), std::string::npos) << version.out;
+    const auto help = voltrim_test::run({VOLTRIM_SIM, "--help"}, {}, dir.path().string(), 10s);
+    EXPECT_EQ(help.code, 0) << help.err;
+    for (const char *s : {"Usage: voltrim-sim", "--log-json FILE", "--out DIR", "--quiet", "--version", "Exit status"})
+        EXPECT_NE(help.out.find(s), std::string::npos) << s << " is not in\n" << help.out;
+    EXPECT_EQ(help.err, "");
+}
+
 TEST(CommandLineHelp, SaysWhereThisRunReadsTheBattery) {
     const plat::test::TempDir dir;
     const auto o =
         voltrim_test::run({VOLTRIM_GAUGE, "--help"}, {"VOLTRIM_POWER_ROOT=/srv/fake-power"}, dir.path().string(), 10s);
     EXPECT_EQ(o.code, 0);
     EXPECT_NE(o.out.find("read from /srv/fake-power (VOLTRIM_POWER_ROOT)"), std::string::npos) << o.out;
+}
+
+// A font that cannot serve stops the gauge as any bad setting does: exit 1,
+// the setting named, and nothing read, shown or saved first (a power root
+// with no battery would have been said, the virtual device a screenshot).
+TEST(BadFont, StopsTheGaugeBeforeItReadsTheBattery) {
+    const plat::test::TempDir scratch;
+    const std::string dir = scratch.path().string();
+    std::filesystem::create_directory(dir + "/power");
+    std::ofstream(dir + "/notes.ttf") << "not a font, whatever its name says\n";
+    for (const std::string &font : {dir + "/no-such-font.ttf", dir + "/notes.ttf", dir}) {
+        const voltrim_test::Outcome o = voltrim_test::run(
+            {VOLTRIM_GAUGE},
+            {"VOLTRIM_DRIVER=headless", "VOLTRIM_FONT=" + font, "VOLTRIM_POWER_ROOT=" + dir + "/power"}, dir, 10s);
+        EXPECT_EQ(o.code, 1) << font << "\n" << o.err;
+        EXPECT_EQ(o.err.rfind("voltrim: VOLTRIM_FONT=" + font + ": ", 0), 0u) << o.err;
+        EXPECT_EQ(o.err.find("battery"), std::string::npos) << o.err;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/voltrim-screen.png")) << font;
+    }
 }
 
 }  // namespace

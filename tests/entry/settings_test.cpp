@@ -84,4 +84,18 @@ TEST(SettingValues, AreWhatWasWritten) {
     EXPECT_EQ(s->run_for, 5000);
 }
 
+// A font is looked at when the settings are read, not at the first menu.
+TEST(SettingValues, FontIsTakenOnlyWhenItLoads) {
+    {
+        voltrim_test::ScopedEnv font("VOLTRIM_FONT", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        std::string error;
+        EXPECT_TRUE(plat::read_settings(error)) << error;
+    }
+    voltrim_test::ScopedEnv font("VOLTRIM_FONT", "/usr/share/fonts/truetype/dejavu/no-such-font.ttf");
+    std::string error;
+    EXPECT_FALSE(plat::read_settings(error));
+    EXPECT_EQ(error.rfind("VOLTRIM_FONT=/usr/share/fonts/truetype/dejavu/no-such-font.ttf: not a font file", 0), 0u)
+        << error;
+}
+
 }  // namespace

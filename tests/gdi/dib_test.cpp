@@ -20,6 +20,7 @@ const std::vector<uint32_t> kSixteen = {
 
 std::vector<uint32_t> grey_ramp(int n) {
     std::vector<uint32_t> p;
+    p.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) p.push_back(0x010101u * static_cast<uint32_t>(i));
     return p;
 }

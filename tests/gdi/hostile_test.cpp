@@ -143,13 +143,13 @@ TEST_F(Hostile, ObjectsOfTheWrongKindOrGoneAreRefused) {
         {"null", nullptr},
         {"deleted brush", gone_brush_},
         {"garbage", reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(0x12345678))},
-        {"a context", good_},
         {"(HBRUSH)(COLOR_WINDOW + 1)", reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(COLOR_WINDOW + 1))},
     };
     for (const auto &[what, obj] : bad) {
         EXPECT_EQ(SelectObject(good_, obj), nullptr) << what;
         EXPECT_EQ(DeleteObject(obj), FALSE) << what;
     }
+    EXPECT_EQ(SelectObject(good_, good_), nullptr);
     EXPECT_EQ(DeleteDC(static_cast<HDC>(static_cast<HGDIOBJ>(brush_))), FALSE);
     EXPECT_EQ(GetStockObject(-1), nullptr);
     EXPECT_EQ(GetStockObject(INT_MAX), nullptr);

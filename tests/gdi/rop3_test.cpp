@@ -87,3 +87,38 @@ TEST(Rop3, PatternOnMonochromeIsDitheredAndAHollowBrushDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels that differ from each other, so a pixel read after it was written
+// shows.
+Surface numbered(int width, int height) {
+    Surface s(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) s.at(x, y) = static_cast<Pixel>(0x010203 * (y * width + x + 1)) & 0xFFFFFF;
+    return s;
+}
+
+// Within one surface, in every direction and clipped: the same pixels as
+// from a copy of the surface taken before.
+TEST(Rop3, AnOperationWithinOneSurfaceReadsEveryPixelBeforeItIsWritten) {
+    const Point shifts[] = {{3, 0}, {-3, 0}, {0, 2}, {0, -2}, {2, 3}, {-2, -3}, {0, 0}, {9, 9}};
+    for (const unsigned index : {rop3_index(SRCCOPY), rop3_index(SRCINVERT), rop3_index(NOTSRCCOPY)}) {
+        for (const Point d : shifts) {
+            SCOPED_TRACE(testing::Message() << "operation " << index << " moved " << d.x << "," << d.y);
+            Surface s = numbered(12, 9);
+            const Surface before = s;
+            Surface want = s;
+            const Rect area{2, 2, 10, 8};
+            Rop3Inputs in;
+            in.source_at = {area.left - d.x, area.top - d.y};
+            in.source = &before;
+            raster_op(want, area, {1, 1, 11, 8}, in, index);
+            in.source = &s;
+            raster_op(s, area, {1, 1, 11, 8}, in, index);
+            EXPECT_EQ(s.pixels(), want.pixels());
+        }
+    }
+}
+
+}  // namespace

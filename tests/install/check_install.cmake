@@ -5,25 +5,41 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
 
-foreach(program voltrim voltrim-indicator)
+foreach(program voltrim voltrim-indicator voltrim-sim)
   set(path ${PREFIX}/bin/${program})
   if(NOT EXISTS ${path})
     message(FATAL_ERROR "${path} was not installed")
   endif()
   execute_process(COMMAND ${NM} ${path} OUTPUT_VARIABLE symbols ERROR_VARIABLE why)
-  if(NOT why MATCHES "no symbols")
+  if(STRIPPED AND NOT why MATCHES "no symbols")
     message(FATAL_ERROR "${path} is not stripped")
   endif()
 endforeach()
 
-set(page ${PREFIX}/share/man/man1/voltrim.1)
-if(NOT EXISTS ${page})
-  message(FATAL_ERROR "no manual page at ${page}")
-endif()
-file(READ ${page} text)
-foreach(expected "^\\.TH VOLTRIM 1" "\\.SH ENVIRONMENT" "VOLTRIM_POWER_ROOT" "/sys/class/power_supply")
-  if(NOT text MATCHES "${expected}")
-    message(FATAL_ERROR "${page} lacks ${expected}")
+# A page for each program, each with what a reader looks for.
+foreach(check
+    "voltrim|\\.SH ENVIRONMENT;VOLTRIM_POWER_ROOT;/sys/class/power_supply;Wayland;went away;screenshot could not be written;\\.SH SEE ALSO"
+    "voltrim-indicator|EdStatusPower;\\.SH ENVIRONMENT;\\.SH SEE ALSO"
+    "voltrim-sim|\\.SH SCENARIOS;expect shown;I SCENARIO;\\.SH EXIT STATUS;\\.SH SEE ALSO")
+  string(REPLACE "|" ";" fields "${check}")
+  list(POP_FRONT fields program)
+  string(TOUPPER ${program} upper)
+  set(page ${PREFIX}/share/man/man1/${program}.1)
+  if(NOT EXISTS ${page})
+    message(FATAL_ERROR "no manual page at ${page}")
+  endif()
+  file(READ ${page} text)
+  foreach(expected "^\\.TH ${upper} 1" "MIT licence" ${fields})
+    if(NOT text MATCHES "${expected}")
+      message(FATAL_ERROR "${page} lacks ${expected}")
+    endif()
+  endforeach()
+endforeach()
+
+# The simulator's documentation and examples go with it.
+foreach(file simulator.md examples/tap-menu.sim)
+  if(NOT EXISTS ${PREFIX}/share/doc/voltrim/${file})
+    message(FATAL_ERROR "${PREFIX}/share/doc/voltrim/${file} was not installed")
   endif()
 endforeach()
 
@@ -44,7 +60,8 @@ if(NOT png STREQUAL "89504e470d0a1a0a")
   message(FATAL_ERROR "${icon_path} is not a PNG")
 endif()
 
-# The drivers' modules, in the package's own library folder, stripped, and
+# The drivers' modules, in the package's own library folder, stripped as the
+# programs are, and
 # found there by the installed gauge: with a display that is not there, it
 # says so, not that the module is missing.
 string(REPLACE "," ";" modules "${MODULES}")
@@ -54,7 +71,7 @@ foreach(name ${modules})
     message(FATAL_ERROR "${path} was not installed")
   endif()
   execute_process(COMMAND ${NM} ${path} OUTPUT_VARIABLE symbols ERROR_VARIABLE why)
-  if(NOT why MATCHES "no symbols")
+  if(STRIPPED AND NOT why MATCHES "no symbols")
     message(FATAL_ERROR "${path} is not stripped")
   endif()
 endforeach()

@@ -40,7 +40,7 @@ TEST_F(NoFont, MenuKeepsItsShapeAndChoosesByTap) {
     r.open_menu(TPM_RETURNCMD, {20, 20});
     auto m = r.menu();
     ASSERT_TRUE(m);
-    EXPECT_EQ(m->items[0].rect.height(), plat::kTextPixels + 6);
+    EXPECT_EQ(m->items[0].rect.height(), plat::kTextPixels + 1);
     EXPECT_GT(m->rect.width(), 20);
     EXPECT_EQ(m->items[1].rect.top, m->items[0].rect.bottom);
     r.session.tap(centre(m->items[1].rect));

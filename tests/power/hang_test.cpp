@@ -49,7 +49,7 @@ TEST(HungDriver, DoesNotKeepSigtermFromEndingTheGauge) {
 
     const fs::path mark = dir.path() / "hanging";
     auto gauge = Process::start({VOLTRIM_GAUGE},
-                                {display, root, "LD_PRELOAD=" HANG_SHIM, "HANG_SHIM_AFTER=3",
+                                {display, root, std::string("LD_PRELOAD=") + HANG_SHIM, "HANG_SHIM_AFTER=3",
                                  "HANG_SHIM_MARK=" + mark.string(), "ASAN_OPTIONS=verify_asan_link_order=0"},
                                 (dir.path() / "gauge.out").string(), (dir.path() / "gauge.err").string(), error);
     ASSERT_TRUE(gauge) << error;

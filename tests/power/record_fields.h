@@ -2,6 +2,7 @@
 // that prints itself when a check fails.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -44,8 +45,13 @@ inline SYSTEM_POWER_STATUS_EX2 sentinel_record() {
     return s;
 }
 
+// Byte for byte, padding included: the sentinel fills that too, and a
+// source that wrote any of it did not leave the record alone.
 inline bool same_bytes(const SYSTEM_POWER_STATUS_EX2 &a, const SYSTEM_POWER_STATUS_EX2 &b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    std::array<unsigned char, sizeof a> left{}, right{};
+    std::memcpy(left.data(), &a, sizeof a);
+    std::memcpy(right.data(), &b, sizeof b);
+    return left == right;
 }
 
 }  // namespace plat::test

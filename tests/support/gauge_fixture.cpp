@@ -87,7 +87,7 @@ plat::Point Gauge::centre() {
 
 std::string Gauge::save(const std::string &name, const plat::Surface &pixels, int scale) {
     std::filesystem::create_directories(VOLTRIM_TEST_ARTIFACTS);
-    const std::string path = std::string(VOLTRIM_TEST_ARTIFACTS) + "/" + name + ".png";
+    std::string path = std::string(VOLTRIM_TEST_ARTIFACTS) + "/" + name + ".png";
     std::string error;
     EXPECT_TRUE(plat::write_png(path, pixels, pixels.bounds(), scale, error)) << error;
     return path;

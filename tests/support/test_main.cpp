@@ -36,6 +36,7 @@ Run run_self(const std::vector<std::string> &args, const std::string &flag) {
         return r;
     }
     std::vector<char *> argv;
+    argv.reserve(args.size() + 2);
     for (const auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(const_cast<char *>(flag.c_str()));
     argv.push_back(nullptr);

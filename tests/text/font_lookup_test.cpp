@@ -34,7 +34,7 @@ size_t count_of(const std::string &haystack, const std::string &needle) {
 class FontLookup : public testing::Test {
 protected:
     static std::string write_file(const std::string &name, const std::string &text) {
-        const std::string path = kOutput + "/" + name;
+        std::string path = kOutput + "/" + name;
         std::ofstream(path) << text;
         return path;
     }

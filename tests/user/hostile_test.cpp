@@ -82,10 +82,11 @@ TEST(HostileArguments, Classes) {
         again.lpszClassName = u"HOSTILE";
         check({
             {"RegisterClassW(NULL)", [] { return RegisterClassW(nullptr); }, 0},
-            {"RegisterClassW without a procedure", [&] { return RegisterClassW(&no_proc); }, 0},
+            // Taken, as recorded: its windows answer 0 to every message.
+            {"RegisterClassW without a procedure", [&] { return RegisterClassW(&no_proc) != 0; }, 1},
             {"RegisterClassW named by an atom", [&] { return RegisterClassW(&by_atom); }, 0},
             {"RegisterClassW of a name taken, in another case", [&] { return RegisterClassW(&again); }, 0},
-            {"UnregisterClassW(NULL)", [] { return UnregisterClassW(nullptr, nullptr); }, 0},
+            {"UnregisterClassW(NULL), as recorded", [] { return UnregisterClassW(nullptr, nullptr); }, 1},
             {"UnregisterClassW(unknown atom)", [] { return UnregisterClassW(MAKEINTATOM(0x4321), nullptr); }, 0},
             {"UnregisterClassW of a class with a window", [] { return UnregisterClassW(u"Probe", nullptr); }, 0},
             {"UnregisterClassW by atom, no window left", [&] { return UnregisterClassW(h.by_atom(), nullptr); }, 1},
@@ -128,7 +129,9 @@ TEST(HostileArguments, Windows) {
             {"SetWindowPos(destroyed)", [&] { return SetWindowPos(h.dead, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE); }, 0},
             {"SetWindowPos(garbage)", [&] { return SetWindowPos(h.all_ones, nullptr, 0, 0, 0, 0, 0); }, 0},
             {"SetWindowPos to garbage insert-after",
-             [&] { return SetWindowPos(h.live, h.garbage, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }, 1},
+             [&] { return SetWindowPos(h.live, h.garbage, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }, 0},
+            {"SetWindowPos to garbage insert-after, the order kept",
+             [&] { return SetWindowPos(h.live, h.garbage, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER); }, 1},
             {"SetWindowPos to a negative size",
              [&] {
                  SetWindowPos(h.live, nullptr, 0, 0, -30, -30, SWP_NOMOVE | SWP_NOZORDER);

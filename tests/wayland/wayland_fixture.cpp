@@ -70,11 +70,15 @@ std::unique_ptr<Process> WaylandDesktop::indicator(const std::string &readings) 
 }
 
 plat::Surface WaylandDesktop::indicator_showing(const std::string &readings) {
-    const std::string shot_path = dir_ + "/indicator-headless.png";
+    return headless_corner(VOLTRIM_INDICATOR, "VOLTRIM_POWER_TRACE=" + readings);
+}
+
+plat::Surface WaylandDesktop::headless_corner(const std::string &program, const std::string &power) {
+    const std::string shot_path = dir_ + "/corner-headless.png";
     // A device without a shell indicator of its own: the stand-in is the only one.
     const auto o = voltrim_test::run(
-        {VOLTRIM_INDICATOR},
-        {"VOLTRIM_DRIVER=headless", "VOLTRIM_INDICATOR=0", "VOLTRIM_RUN_FOR=2", "VOLTRIM_POWER_TRACE=" + readings,
+        {program},
+        {"VOLTRIM_DRIVER=headless", "VOLTRIM_INDICATOR=0", "VOLTRIM_RUN_FOR=2", "VOLTRIM_POWER_TRACE=", power,
          "VOLTRIM_SCREENSHOT_SCALE=1", "VOLTRIM_SCREEN=" + std::to_string(kWidth) + "x" + std::to_string(kHeight),
          "VOLTRIM_SCREENSHOT=" + shot_path},
         dir_, 30s);

@@ -55,6 +55,9 @@ protected:
     // The stand-in indicator as the virtual device shows it with that
     // reading (its window, 46 x 24 in the gauge's place).
     plat::Surface indicator_showing(const std::string &readings);
+    // What `program` shows in the gauge's place (46 x 24) on the virtual
+    // device, with that power setting (NAME=VALUE).
+    plat::Surface headless_corner(const std::string &program, const std::string &power);
     // The tap menu the virtual device opens for a tap there, and the Status
     // box it opens from it, on a screen of this output's size.
     Seen menu_at(plat::Point tap);

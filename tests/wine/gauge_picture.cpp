@@ -80,7 +80,7 @@ std::string describe(const std::vector<plat::Point> &where, const plat::Surface 
 }
 
 std::string save(const plat::Surface &s, const std::string &dir, const std::string &name) {
-    const std::string path = dir + "/" + name + ".png";
+    std::string path = dir + "/" + name + ".png";
     std::string error;
     if (!plat::write_png(path, s, s.bounds(), 8, error)) return error;
     return path;

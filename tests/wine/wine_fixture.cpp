@@ -40,7 +40,7 @@ void WineTest::TearDown() {
 }
 
 std::string WineTest::write_trace(const std::vector<std::string> &lines, const std::string &name) {
-    const std::string path = dir_ + "/" + name;
+    std::string path = dir_ + "/" + name;
     std::ofstream out(path, std::ios::binary);
     for (const auto &l : lines) out << l << "\n";
     return path;
@@ -74,7 +74,7 @@ void WineDesktop::TearDown() {
 }
 
 std::string WineDesktop::start_gauge(const std::string &reading) {
-    const std::string trace = write_trace({"seconds,voltage_mv,ac,flag,temperature", reading});
+    std::string trace = write_trace({"seconds,voltage_mv,ac,flag,temperature", reading});
     std::vector<std::string> env = wine_env(xvfb_->display());
     env.push_back("VOLTRIM_POWER_TRACE=" + windows_path(trace));
     std::string error;

@@ -66,7 +66,7 @@ void end_wine_processes() {
 std::string windows_path(const std::string &unix_path) { return "Z:" + unix_path; }
 
 std::string artifact_dir(const std::string &test_name) {
-    const std::string dir = std::string(VOLTRIM_TEST_ARTIFACTS) + "/wine/" + test_name;
+    std::string dir = std::string(VOLTRIM_TEST_ARTIFACTS) + "/wine/" + test_name;
     std::filesystem::create_directories(dir);
     return dir;
 }

@@ -2,6 +2,7 @@
 // scenario file and reports what a person would have seen.
 //
 //   voltrim-sim [--log-json FILE] [--out DIR] [--quiet] SCENARIO
+//   voltrim-sim [--help | --version]
 //
 // Exit status: 0 when every expectation held, 1 when one failed, 2 when the
 // scenario (or the command line) is wrong. docs/simulator.md has the format.
@@ -18,6 +19,18 @@
 namespace {
 
 constexpr char kUsage[] = "usage: voltrim-sim [--log-json FILE] [--out DIR] [--quiet] SCENARIO\n";
+
+constexpr char kHelp[] =
+    "Usage: voltrim-sim [--log-json FILE] [--out DIR] [--quiet] SCENARIO\n"
+    "       voltrim-sim [--help | --version]\n\n"
+    "voltrim-sim, the Voltrim device simulator: runs the unchanged gauge on a virtual handheld from a\n"
+    "scenario file (the screen, the battery over time, taps and keys, pictures, and what should be on the\n"
+    "screen) and prints what a person would have seen. Virtual time jumps from tick to tick.\n\n"
+    "  --log-json FILE   also write every event of the log to FILE, one JSON object per line\n"
+    "  --out DIR         write the scenario's pictures to DIR (made if missing), not beside the scenario\n"
+    "  --quiet           no log on standard output; failures and errors still go to standard error\n\n"
+    "Exit status: 0 when every expectation held, 1 when one failed, 2 for a bad scenario or command line.\n"
+    "The scenario format is in voltrim-sim(1) and simulator.md, with examples, in the documentation.\n";
 
 struct Arguments {
     std::string scenario;
@@ -44,7 +57,10 @@ bool parse_arguments(int argc, char **argv, Arguments &args) {
         } else if (a == "--quiet") {
             args.quiet = true;
         } else if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
+            std::fputs(kHelp, stdout);
+            std::exit(0);
+        } else if (a == "--version") {
+            std::printf("voltrim-sim %s\n%s\n", VOLTRIM_VERSION, VOLTRIM_LICENCE);
             std::exit(0);
         } else if (!a.empty() && a[0] == '-') {
             std::fprintf(stderr, "voltrim-sim: unknown option %s\n%s", a.c_str(), kUsage);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "crt/wstr.h"
-#include "gdi/raster.h"
 #include "headless/headless_driver.h"
 
 namespace plat::headless {
@@ -198,7 +197,7 @@ void Device::present(uint64_t id, const Surface &pixels, const Rect &dirty) {
     ScreenWindow *w = find_id(id);
     if (!w) return;
     if (w->pixels.size() != pixels.size()) w->pixels = Surface(pixels.width(), pixels.height());
-    blit(w->pixels, dirty.origin(), w->pixels.bounds(), pixels, dirty, kBlack, kWhite);
+    copy_rect(w->pixels, dirty.origin(), w->pixels.bounds(), pixels, dirty);
 }
 
 void Device::grab(HeadlessDriver *owner, uint64_t id) {
@@ -289,9 +288,9 @@ Surface Device::screenshot() {
         if (!w->visible) continue;
         if (!w->owner && w->class_name == kIndicatorClass) {
             const Surface drawn = indicator_pixels(*w);
-            blit(screen, w->rect.origin(), screen.bounds(), drawn, drawn.bounds(), kBlack, kWhite);
+            copy_rect(screen, w->rect.origin(), screen.bounds(), drawn, drawn.bounds());
         } else {
-            blit(screen, w->rect.origin(), screen.bounds(), w->pixels, w->pixels.bounds(), kBlack, kWhite);
+            copy_rect(screen, w->rect.origin(), screen.bounds(), w->pixels, w->pixels.bounds());
         }
     }
     return screen;

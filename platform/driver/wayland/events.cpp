@@ -95,8 +95,7 @@ bool WaylandDriver::wait_event(Millis deadline, Event &out) {
             // window of another program that is raised on X.
             for (auto &[id, w] : windows_)
                 if (w->entry && w->entry->take_raise()) restack_window(id, ZPlace::TopMost);
-            for (auto &[id, w] : windows_) follow_visibility(*w);
-            keep_order();
+            follow_registry();
         }
     }
 }

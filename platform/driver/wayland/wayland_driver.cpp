@@ -69,7 +69,7 @@ WaylandDriver::WaylandDriver(std::unique_ptr<Connection> connection, std::unique
     : connection_(std::move(connection)),
       signals_(std::move(signals)),
       output_(output),
-      registry_(std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "") {
+      registry_(std::getenv("XDG_RUNTIME_DIR"), true) {
     if (!registry_.problem().empty())
         std::fprintf(stderr,
                      "voltrim: %s: no registry of the session's windows (%s): other programs' windows are "

@@ -15,9 +15,10 @@
 #include "driver/signal_pipe.h"
 #include "input_translation.h"
 #include "keys.h"
-#include "session_registry.h"
+#include "registry/session_registry.h"
 #include "shm_buffers.h"
 
+struct wl_callback;
 struct wl_keyboard;
 struct wl_output;
 struct wl_pointer;
@@ -114,6 +115,7 @@ public:
     void layer_configured(NativeWindow &w, uint32_t serial);
     void layer_closed(NativeWindow &w);
     void catcher_configured(uint32_t serial, Size size);
+    void registry_settled();  // foreign.cpp
 
 private:
     NativeWindow *find(NativeId id);
@@ -140,6 +142,9 @@ private:
     // screen.cpp
     bool make_catcher(std::string &error);
     void set_catching(bool on);
+
+    // foreign.cpp
+    void follow_registry();
 
     // events.cpp
     [[noreturn]] void lost();
@@ -172,6 +177,11 @@ private:
     std::vector<pollfd> fds_;
     std::vector<RegisteredWindow *> registered_;
     bool signal_readable_ = false;
+    // The compositor's answer to the last change other programs asked.
+    struct CallbackDone {
+        void operator()(wl_callback *callback) const;
+    };
+    std::unique_ptr<wl_callback, CallbackDone> registry_sync_;
 };
 
 }  // namespace plat::wayland

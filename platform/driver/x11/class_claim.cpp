@@ -1,5 +1,7 @@
 #include "class_claim.h"
 
+#include <cstdlib>
+
 #include "text_encoding.h"
 
 namespace plat::x11 {
@@ -8,7 +10,19 @@ namespace {
 
 bool shared_class(const std::u16string &class_name) { return !class_name.empty() && class_name[0] == u'#'; }
 
+// The registry is made only in a Wayland session; elsewhere one is used
+// only when a copy on a compositor made it. Every X display of a user
+// shares the runtime folder, and a registry made for them would let one
+// display's gauge stop another's.
+bool wayland_session() {
+    const char *wayland = std::getenv("WAYLAND_DISPLAY");
+    return wayland && *wayland;
+}
+
 }  // namespace
+
+ClassClaims::ClassClaims(Display *display, Window root)
+    : display_(display), root_(root), registry_(std::getenv("XDG_RUNTIME_DIR"), wayland_session()) {}
 
 ClassClaims::~ClassClaims() {
     for (const auto &[name, claim] : claims_) XDestroyWindow(display_, claim.owner);
@@ -33,9 +47,9 @@ bool ClassClaims::acquire(const std::u16string &class_name) {
     if (free) XSetSelectionOwner(display_, atom, owner, CurrentTime);
     XUngrabServer(display_);
     XFlush(display_);  // at once: every other client waits until it is sent
-    if (!free || XGetSelectionOwner(display_, atom) != owner) {
+    if (!free || XGetSelectionOwner(display_, atom) != owner || !registry_.claim(class_name)) {
         XDestroyWindow(display_, owner);
-        XFlush(display_);
+        XSync(display_, False);
         return false;
     }
     claims_[name] = {owner, 1};
@@ -50,7 +64,14 @@ void ClassClaims::release(const std::u16string &class_name) {
     // trip makes it so before whatever this program does next.
     XDestroyWindow(display_, it->second.owner);
     XSync(display_, False);
+    registry_.release(class_name);
     claims_.erase(it);
+}
+
+std::optional<ForeignId> ClassClaims::find_elsewhere(const std::u16string &class_name, const std::u16string *title) {
+    const auto id = registry_.find(class_name, title);
+    if (!id) return std::nullopt;
+    return *id | kElsewhere;
 }
 
 }  // namespace plat::x11

@@ -38,6 +38,7 @@ Key key_of(const XKeyEvent &event) {
 // polls (a deadline already passed) asks it nothing.
 bool X11Driver::wait_event(Millis deadline, Event &out) {
     Display *d = display();
+    claims_.settle();
     for (;;) {
         if (!pending_.empty()) {
             out = scaling_.to_program(pending_.front());
@@ -169,12 +170,17 @@ void X11Driver::translate(const XEvent &event) {
     Window w = event.xany.window;
     Event out;
     switch (event.type) {
-    case kExposeEvent:
-        if (!ours(w)) return;
+    case kExposeEvent: {
+        NativeWindow *mine = find(w);
+        if (!mine) return;
         out.kind = Event::Kind::Expose;
         out.window = w;
+        out.redraw_only = mine->exposing;
+        // The last of a series (count 0) ends what a map or resize exposed.
+        if (event.xexpose.count == 0) mine->exposing = false;
         out.area = Rect::of({event.xexpose.x, event.xexpose.y}, {event.xexpose.width, event.xexpose.height});
         break;
+    }
     case ButtonPress:
     case ButtonRelease:
         if (event.xbutton.button != Button1) return;

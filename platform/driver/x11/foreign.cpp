@@ -25,10 +25,11 @@ std::optional<ForeignId> X11Driver::find_foreign(const std::u16string &class_nam
         if (title && !same_ignoring_case(utf16_from_utf8(name_of(*connection_, client)), *title)) continue;
         return client;
     }
-    return std::nullopt;
+    return claims_.find_elsewhere(class_name, title);
 }
 
 void X11Driver::show_foreign(ForeignId id, bool visible) {
+    if (ClassClaims::elsewhere(id)) return claims_.show_elsewhere(id, visible);
     Display *d = display();
     Window w = static_cast<Window>(id);
     if (ours(w)) return;
@@ -47,6 +48,10 @@ void X11Driver::show_foreign(ForeignId id, bool visible) {
 }
 
 void X11Driver::restack_foreign(ForeignId id, ZPlace place) {
+    if (ClassClaims::elsewhere(id)) {
+        if (place == ZPlace::Top || place == ZPlace::TopMost) claims_.raise_elsewhere(id);
+        return;
+    }
     Display *d = display();
     Window w = static_cast<Window>(id);
     if (ours(w)) return;
@@ -57,6 +62,7 @@ void X11Driver::restack_foreign(ForeignId id, ZPlace place) {
 }
 
 bool X11Driver::foreign_exists(ForeignId id) {
+    if (ClassClaims::elsewhere(id)) return claims_.exists_elsewhere(id);
     Display *d = display();
     ErrorTrap trap(d);
     XWindowAttributes attributes{};

@@ -8,6 +8,7 @@
 // each move on the desktop; visibility changes only when the band is
 // actually covered.
 #include <algorithm>
+#include <vector>
 
 #include "window_query.h"
 #include "x11_driver_impl.h"
@@ -212,12 +213,19 @@ void X11Driver::follow_restacks() {
     XSelectInput(display(), connection_->root(), kRootEvents | (wanted ? SubstructureNotifyMask : 0));
 }
 
+// The top of the band first, then the rest below it in one request: raised
+// one by one from the bottom, each would cover the windows above it for a
+// moment, and the server would expose them again.
 void X11Driver::raise_band() {
-    for (Window xid : band_)
-        if (auto it = windows_.find(xid); it != windows_.end() && it->second.visible) {
-            XRaiseWindow(display(), xid);
+    std::vector<Window> top_down;
+    for (auto xid = band_.rbegin(); xid != band_.rend(); ++xid)
+        if (auto it = windows_.find(*xid); it != windows_.end() && it->second.visible) {
+            top_down.push_back(*xid);
             it->second.restacked = false;
         }
+    if (top_down.empty()) return;
+    XRaiseWindow(display(), top_down.front());
+    if (top_down.size() > 1) XRestackWindows(display(), top_down.data(), static_cast<int>(top_down.size()));
 }
 
 }  // namespace plat::x11

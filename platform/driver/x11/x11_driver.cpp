@@ -41,6 +41,19 @@ void set_string_property(Display *display, Window w, Atom property, Atom type, c
                     reinterpret_cast<const unsigned char *>(value.data()), static_cast<int>(value.size()));
 }
 
+// An override-redirect window of no type is one XWayland's compositors
+// (wlroots') hand the keyboard when it maps; a notification that takes no
+// input is one none of them gives it.
+void refuse_keyboard(Display *display, Window w, Atom window_type) {
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = False;
+    XSetWMHints(display, w, &hints);
+    Atom notification = XInternAtom(display, "_NET_WM_WINDOW_TYPE_NOTIFICATION", False);
+    XChangeProperty(display, w, window_type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(&notification), 1);
+}
+
 }  // namespace
 
 X11Driver::X11Driver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals, int scale,
@@ -103,6 +116,8 @@ NativeId X11Driver::create_window(const NativeWindowDesc &desc) {
     set_string_property(d, xid, atoms.net_wm_name, atoms.utf8_string, title);
     if (auto latin1 = latin1_from_utf16(desc.title)) set_string_property(d, xid, XA_WM_NAME, XA_STRING, *latin1);
     else set_string_property(d, xid, XA_WM_NAME, atoms.utf8_string, title);
+    // Menus and boxes grab the keyboard while open; only the others refuse it.
+    if (!desc.takes_focus && !desc.popup) refuse_keyboard(d, xid, atoms.net_wm_window_type);
 
     NativeWindow &w = windows_[xid];
     w.xid = xid;
@@ -142,6 +157,7 @@ void X11Driver::show_window(NativeId id, bool visible) {
         XUnmapWindow(display(), w->xid);
         return;
     }
+    w->exposing = true;
     XMapWindow(display(), w->xid);
     if (w->takes_focus) take_keyboard(*w);
     // Others may have stacked above the band while this one was hidden;
@@ -154,7 +170,9 @@ void X11Driver::show_window(NativeId id, bool visible) {
 void X11Driver::move_window(NativeId id, const Rect &rect) {
     NativeWindow *w = find(id);
     if (!w) return;
+    const Rect was = w->rect;
     w->rect = on_root(rect);
+    if (w->visible && (was.width() != w->rect.width() || was.height() != w->rect.height())) w->exposing = true;
     XMoveResizeWindow(display(), w->xid, w->rect.left, w->rect.top, side(w->rect.width()), side(w->rect.height()));
 }
 

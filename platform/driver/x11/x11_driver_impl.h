@@ -35,6 +35,9 @@ struct NativeWindow {
     bool shared_cover = false;
     // Something may have been stacked over it since it was last raised.
     bool restacked = true;
+    // Mapped or resized, with the server's exposes of it still to come: the
+    // layer paints such a window whole already.
+    bool exposing = false;
     std::u16string class_name;
     bool device_pixels = false;  // presented as they come, not enlarged
     // Described once for the surface size last presented; `data` is set

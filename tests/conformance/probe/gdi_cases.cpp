@@ -525,6 +525,24 @@ void hostile_cases(void) {
     drop(good);
 }
 
+// The objects a context starts with that the layer does not draw with, a
+// memory context given to DeleteObject, and UpdateWindow of no window.
+void default_object_cases(void) {
+    begin_case("default_objects");
+    HDC memory = CreateCompatibleDC(0);
+    HDC window = GetDC(g_window);
+    const HGDIOBJ palette = GetStockObject(DEFAULT_PALETTE), font = GetStockObject(SYSTEM_FONT);
+    say("stock palette %s, stock font %s", palette ? "obj" : "0", font ? "obj" : "0");
+    say("memory context: palette the stock one %d, font the stock one %d", GetCurrentObject(memory, OBJ_PAL) == palette,
+        GetCurrentObject(memory, OBJ_FONT) == font);
+    say("window context: palette the stock one %d, font the stock one %d", GetCurrentObject(window, OBJ_PAL) == palette,
+        GetCurrentObject(window, OBJ_FONT) == font);
+    ReleaseDC(g_window, window);
+    say("DeleteObject of a memory context %d", DeleteObject(memory));
+    say("then DeleteDC %d", DeleteDC(memory));
+    say("UpdateWindow(NULL) %d", UpdateWindow(0));
+}
+
 }  // namespace
 
 void run_gdi_cases(void) {
@@ -554,5 +572,6 @@ void run_gdi_cases(void) {
     colour_cases();
     bitmap_size_cases();
     hostile_cases();
+    default_object_cases();
     DestroyWindow(g_window);
 }

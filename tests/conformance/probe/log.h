@@ -52,6 +52,9 @@ void run_gdi_cases(void);
 void run_popup_cases(void);
 void run_activation_cases(void);
 void run_crt_cases(void);
+void run_class_cases(void);
+void run_placement_cases(void);
+void run_ending_cases(void);
 
 extern HINSTANCE g_instance;
 

@@ -193,6 +193,65 @@ void more_menu_cases(void) {
     say("DestroyMenu(inner) afterwards %d", DestroyMenu(inner));
 }
 
+// Menus watched from the owner's timer, which ticks inside the menu's loop
+// whether or not the menu tells the owner anything: the size of the menu's
+// window, TPM_NONOTIFY, and the menu destroyed while it is open.
+HMENU g_tracked;
+BOOL g_destroy_tracked;
+int g_menu_ticks;
+int g_idles;
+
+BOOL timed_menu_hook(HWND window, UINT message, WPARAM wParam, LPARAM, LRESULT *result) {
+    if (message == WM_ENTERIDLE) ++g_idles;
+    if (message != WM_TIMER || wParam != 9) return FALSE;
+    *result = 0;
+    HWND menu = FindWindowW(TEXT("#32768"), 0);
+    if (!menu) {
+        if (++g_menu_ticks > 50) KillTimer(window, 9);
+        return TRUE;
+    }
+    if (g_menu_ticks++ == 0) {
+        RECT rc;
+        GetWindowRect(menu, &rc);
+        say("menu window %ld px tall, visible %d", (long)(rc.bottom - rc.top), IsWindowVisible(menu));
+        if (g_destroy_tracked) say("DestroyMenu while open %d", DestroyMenu(g_tracked));
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+        return TRUE;
+    }
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    return TRUE;
+}
+
+void timed_track(const char *name, HMENU m, UINT flags, BOOL destroy) {
+    begin_case(name);
+    g_tracked = m;
+    g_destroy_tracked = destroy;
+    g_menu_ticks = g_idles = 0;
+    g_command = FALSE;
+    set_hook(timed_menu_hook);
+    SetTimer(g_owner, 9, 30, 0);
+    watch_no_paints();
+    const BOOL r = TrackPopupMenuEx(m, flags, 150, 100, g_owner, 0);
+    watch(FALSE);
+    KillTimer(g_owner, 9);
+    set_hook(0);
+    say("TrackPopupMenuEx %d, idle messages %s", r, g_idles ? "some" : "none");
+    if (destroy) say("DestroyMenu afterwards %d", DestroyMenu(m));
+}
+
+void timed_menu_cases(void) {
+    HMENU three = CreatePopupMenu();
+    AppendMenuW(three, MF_STRING, 11, TEXT("About"));
+    AppendMenuW(three, MF_STRING, 12, TEXT("Status..."));
+    AppendMenuW(three, MF_STRING, 13, TEXT("Exit"));
+    timed_track("menu_three_items", three, TPM_RETURNCMD, FALSE);
+    timed_track("menu_no_notify", three, TPM_RETURNCMD | TPM_NONOTIFY, FALSE);
+    timed_track("menu_destroyed_while_open", three, TPM_RETURNCMD, TRUE);
+    HMENU gauge = make_menu();
+    timed_track("menu_with_a_separator", gauge, TPM_RETURNCMD, FALSE);
+    DestroyMenu(gauge);
+}
+
 }  // namespace
 
 void run_popup_cases(void) {
@@ -218,5 +277,6 @@ void run_popup_cases(void) {
     box("box_escape", g_owner, TRUE);
     box_answers();
     more_menu_cases();
+    timed_menu_cases();
     DestroyWindow(g_owner);
 }

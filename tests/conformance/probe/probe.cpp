@@ -235,6 +235,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     begin_case("class");
     register_probe_class(instance);
     run_window_cases();
+    run_class_cases();
+    run_placement_cases();
+    run_ending_cases();
     run_paint_cases();
     run_gdi_cases();
     run_popup_cases();

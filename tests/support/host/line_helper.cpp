@@ -13,6 +13,9 @@ namespace voltrim_test {
 
 std::unique_ptr<LineHelper> LineHelper::start(const std::vector<std::string> &argv, const std::vector<std::string> &env,
                                               std::string &error) {
+    // A helper that has died fails the test at its next line, not by a signal
+    // that ends the test before it can say so or end what it started.
+    signal(SIGPIPE, SIG_IGN);
     int to[2], from[2];
     if (pipe2(to, O_CLOEXEC) != 0 || pipe2(from, O_CLOEXEC) != 0) {
         error = "cannot make the pipes of " + argv[0];

@@ -138,6 +138,16 @@ std::optional<int> Process::wait(milliseconds limit) {
     return code_;
 }
 
+void stop_server(std::unique_ptr<Process> &server, const std::string &dir, milliseconds grace) {
+    if (server && server->running()) {
+        server->signal(SIGTERM);
+        if (!server->wait(grace)) server->signal(SIGKILL);
+    }
+    server.reset();
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+}
+
 Outcome run(const std::vector<std::string> &argv, const std::vector<std::string> &env, const std::string &work_dir,
             milliseconds limit) {
     Outcome o;

@@ -49,6 +49,10 @@ private:
     std::optional<int> code_;
 };
 
+// Asks a server to end (SIGTERM), killing it if it lingers past `grace`;
+// then removes the folder it kept its files in.
+void stop_server(std::unique_ptr<Process> &server, const std::string &dir, milliseconds grace);
+
 // Runs to the end: exit code (-1 when it did not start or end in time) and
 // what it wrote, kept in `work_dir`.
 struct Outcome {

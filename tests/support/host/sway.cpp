@@ -31,6 +31,12 @@ const passwd *sway_user(std::string &error) {
     return nullptr;
 }
 
+// Sway's XWayland lets in only its own user; the test's clients are another's.
+std::string test_user() {
+    const passwd *p = getpwuid(geteuid());
+    return p ? p->pw_name : "root";
+}
+
 std::string ipc_socket(const std::string &dir) {
     std::error_code ec;
     for (const auto &entry : std::filesystem::directory_iterator(dir, ec))
@@ -45,7 +51,8 @@ std::string Sway::missing() {
     return tool.empty() ? "" : tool + " is not installed";
 }
 
-std::unique_ptr<Sway> Sway::start(int width, int height, const std::string &scale, std::string &error, int outputs) {
+std::unique_ptr<Sway> Sway::start(int width, int height, const std::string &scale, std::string &error, int outputs,
+                                  bool xwayland) {
     std::unique_ptr<Sway> s(new Sway());
     std::string dir = (std::filesystem::temp_directory_path() / "voltrim-sway-XXXXXX").string();
     if (!mkdtemp(dir.data())) {
@@ -65,6 +72,12 @@ std::unique_ptr<Sway> Sway::start(int width, int height, const std::string &scal
                 "--clear-groups", "--"};
     }
     chmod(dir.c_str(), 0700);
+    // The clients' own runtime folder: theirs and 0700, as the XDG rules
+    // want it, when sway runs as another user.
+    if (mkdir((dir + "/client").c_str(), 0700) != 0) {
+        error = "cannot make a runtime folder for sway's clients in " + dir;
+        return nullptr;
+    }
     const std::string config = dir + "/config";
     // The mode in device pixels, so that the layout is `size` at any scale.
     const double factor = std::stod(scale);
@@ -74,7 +87,12 @@ std::unique_ptr<Sway> Sway::start(int width, int height, const std::string &scal
         for (int i = 0; i < outputs; ++i)
             out << "output HEADLESS-" << i + 1 << " mode " << device(width) << "x" << device(height) << " scale "
                 << scale << " position " << i * width << " 0\n";
-        out << "xwayland disable\ndefault_border none\nfocus_follows_mouse no\n";
+        out << "default_border none\nfocus_follows_mouse no\n";
+        // Sway names its X display in the environment of what it starts.
+        if (xwayland)
+            out << "xwayland enable\nexec sh -c 'xhost +si:localuser:" << test_user() << " >/dev/null; env > " << dir
+                << "/x.tmp && mv " << dir << "/x.tmp " << dir << "/x.env'\n";
+        else out << "xwayland disable\n";
     }
     chmod(config.c_str(), 0644);
     // Bounded, as nothing else bounds it: a changed user keeps no death signal.
@@ -90,6 +108,15 @@ std::unique_ptr<Sway> Sway::start(int width, int height, const std::string &scal
     while (std::chrono::steady_clock::now() < deadline) {
         if (!s->process_->running()) break;
         if (s->ipc_.empty()) s->ipc_ = ipc_socket(dir);
+        if (xwayland && s->x_env_.empty()) {
+            std::ifstream x(dir + "/x.env");
+            for (std::string line; std::getline(x, line);)
+                if (line.rfind("DISPLAY=", 0) == 0) s->x_env_.push_back(line);
+            if (s->x_env_.empty()) {
+                std::this_thread::sleep_for(5ms);
+                continue;
+            }
+        }
         if (!s->ipc_.empty() &&
             s->message({"-t", "get_outputs"}).out.find("HEADLESS-" + std::to_string(outputs)) != std::string::npos)
             return s;
@@ -103,18 +130,10 @@ std::unique_ptr<Sway> Sway::start(int width, int height, const std::string &scal
     return nullptr;
 }
 
-Sway::~Sway() {
-    if (process_ && process_->running()) {
-        process_->signal(SIGTERM);
-        if (!process_->wait(5s)) process_->signal(SIGKILL);
-    }
-    process_.reset();
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-}
+Sway::~Sway() { stop_server(process_, dir_, 5s); }
 
 std::vector<std::string> Sway::env() const {
-    return {"XDG_RUNTIME_DIR=" + dir_, "WAYLAND_DISPLAY=" + dir_ + "/wayland-1", "SWAYSOCK=" + ipc_};
+    return {"XDG_RUNTIME_DIR=" + dir_ + "/client", "WAYLAND_DISPLAY=" + dir_ + "/wayland-1", "SWAYSOCK=" + ipc_};
 }
 
 voltrim_test::Outcome Sway::message(const std::vector<std::string> &args) {

@@ -21,15 +21,19 @@ public:
     // included). Nothing,
     // with `error` set, when it did not come up.
     // With several outputs (HEADLESS-1, HEADLESS-2, ...) they stand side by side.
+    // `xwayland`: with its XWayland, up when X clients can connect.
     static std::unique_ptr<Sway> start(int width, int height, const std::string &scale, std::string &error,
-                                       int outputs = 1);
+                                       int outputs = 1, bool xwayland = false);
     ~Sway();
     Sway(const Sway &) = delete;
     Sway &operator=(const Sway &) = delete;
 
     const std::string &runtime_dir() const { return dir_; }
-    // What a client of this compositor needs in its environment.
+    // What a client of this compositor needs in its environment (a
+    // runtime folder of its own, inside sway's).
     std::vector<std::string> env() const;
+    // What an X client of its XWayland needs; empty without XWayland.
+    const std::vector<std::string> &x_env() const { return x_env_; }
     // swaymsg with these arguments: its exit code and output.
     Outcome message(const std::vector<std::string> &args);
     // Ends the compositor at once, as a crash would.
@@ -40,6 +44,7 @@ private:
 
     std::string dir_;
     std::string ipc_;
+    std::vector<std::string> x_env_;
     std::unique_ptr<Process> process_;
 };
 

@@ -22,6 +22,7 @@ std::optional<StartedServer> start_x_server(std::vector<std::string> argv, std::
     }
     argv.insert(argv.begin() + 1, {"-displayfd", std::to_string(fds[1])});
     std::vector<char *> args;
+    args.reserve(argv.size() + 1);
     for (auto &a : argv) args.push_back(a.data());
     args.push_back(nullptr);
     const pid_t pid = fork();

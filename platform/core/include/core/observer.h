@@ -14,6 +14,9 @@ public:
     virtual ~Observer() = default;
     // A message is about to reach a window procedure through the queue.
     virtual void dispatching(const MSG &msg) { (void)msg; }
+    // WM_PAINT is about to reach a window procedure, from the queue or from
+    // UpdateWindow.
+    virtual void painting(HWND window) { (void)window; }
     virtual void window_visibility(HWND window, bool visible) { (void)window, (void)visible; }
     // One of the program's windows has just moved or changed size.
     virtual void window_moved(HWND window) { (void)window; }

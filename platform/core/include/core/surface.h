@@ -50,6 +50,20 @@ private:
     std::vector<Pixel> pixels_;
 };
 
+// Where a copy of `from` of `src`, its top-left put at `at`, lands on `dst`
+// once clipped to the source, `clip` and the destination (`to`, empty when
+// nowhere), and the source pixel that lands on to's top-left. Positions as
+// large as an int may be: the sums are worked out in 64 bits.
+struct CopyArea {
+    Rect to;
+    Point from;
+};
+CopyArea copy_area(const Surface &dst, Point at, const Rect &clip, const Surface &src, const Rect &from);
+
+// Copies the pixels of `from` of `src` to `dst` as they are, clipped as
+// copy_area says. The two may be one surface, the areas overlapping.
+void copy_rect(Surface &dst, Point at, const Rect &clip, const Surface &src, const Rect &from);
+
 // COLORREF (0x00BBGGRR) to and from a pixel.
 constexpr Pixel pixel_from_colorref(uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 constexpr uint32_t colorref_from_pixel(Pixel p) { return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF); }

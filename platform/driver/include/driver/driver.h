@@ -59,6 +59,11 @@ struct Event {
     Key key = Key::None;
     Rect area;
     Size size;
+    // Expose: the pixels are only to be shown again. A display server
+    // exposes a window it has just mapped or resized, which the layer
+    // paints in any case; a second paint would be one the program never
+    // gets on the device.
+    bool redraw_only = false;
 };
 
 class Driver {

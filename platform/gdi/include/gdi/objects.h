@@ -11,12 +11,13 @@
 #include "core/handle_table.h"
 #include "core/surface.h"
 #include "gdi/drawable.h"
+#include "gdi/raster.h"
 #include "gdi/rop2.h"
 
 namespace plat {
 
 // None is what a bad handle is.
-enum class GdiKind : uint8_t { None, DC, Bitmap, Brush, Pen };
+enum class GdiKind : uint8_t { None, DC, Bitmap, Brush, Pen, Palette, Font };
 
 // An object deleted while selected (`doomed`) goes when it is deselected.
 struct Bitmap {
@@ -34,10 +35,6 @@ struct Brush {
     bool doomed = false;
 };
 
-// How a pen's line is drawn: solid, one of the four dash patterns (only
-// one pixel wide), or solid and kept inside the figure it outlines.
-enum class PenStyle : uint8_t { Solid, Dash, Dot, DashDot, DashDotDot, InsideFrame };
-
 struct Pen {
     static constexpr GdiKind kKind = GdiKind::Pen;
     Pixel colour = kBlack;
@@ -48,6 +45,16 @@ struct Pen {
     PenStyle style = PenStyle::Solid;
 };
 
+// Stock only: what a context has selected from the start and the layer
+// never draws with (it keeps no palettes, and its text is the popups' own).
+struct Palette {
+    static constexpr GdiKind kKind = GdiKind::Palette;
+};
+
+struct Font {
+    static constexpr GdiKind kKind = GdiKind::Font;
+};
+
 struct DeviceContext {
     static constexpr GdiKind kKind = GdiKind::DC;
     Drawable drawable;         // its window null for a memory context
@@ -55,12 +62,10 @@ struct DeviceContext {
     HBRUSH brush = nullptr;
     HPEN pen = nullptr;
     Rop2 rop2 = Rop2::CopyPen;
-    Pixel text = kBlack;
-    Pixel background = kWhite;
     // The colours as the program set them, flags and all: what the setters
-    // hand back.
-    COLORREF text_set = 0x000000;
-    COLORREF background_set = 0xFFFFFF;
+    // hand back, and what drawing takes its pixels from.
+    COLORREF text = 0x000000;
+    COLORREF background = 0xFFFFFF;
 };
 
 class GdiTable {
@@ -90,7 +95,7 @@ public:
     std::vector<HDC> contexts_of(HWND window) const;
 
 private:
-    using Value = std::variant<Bitmap, Brush, Pen, DeviceContext>;
+    using Value = std::variant<Bitmap, Brush, Pen, DeviceContext, Palette, Font>;
     struct Object {
         Value value;
         bool stock = false;
@@ -103,7 +108,7 @@ private:
     }
 
     HandleTable<Object, HGDIOBJ, HandleSpace::GdiObject> objects_;
-    std::array<HGDIOBJ, NULL_PEN + 1> stock_{};
+    std::array<HGDIOBJ, DEFAULT_GUI_FONT + 1> stock_{};
     HBITMAP default_bitmap_ = nullptr;
 };
 

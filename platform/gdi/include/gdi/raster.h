@@ -47,15 +47,28 @@ void frame_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, 
 void stroke_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, Rop2 rop2, int width);
 // The part of `area` a brush fills inside the outline of a pen `width` wide.
 Rect inside_stroke(const Rect &area, int width);
-// The four dash patterns of one-pixel pens.
-enum class Dashes : uint8_t { Dash, Dot, DashDot, DashDotDot };
+// How a pen's line is drawn: solid, one of the four dash patterns (only
+// one pixel wide), or solid and kept inside the figure it outlines.
+enum class PenStyle : uint8_t { Solid, Dash, Dot, DashDot, DashDotDot, InsideFrame };
 // A one-pixel outline of `area` in a dash pattern: `colour` where the
 // pattern is on, `gap` (the context's background: gaps are opaque) where it
-// is off, walked anticlockwise from the top-right corner.
-void dash_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, Pixel gap, Rop2 rop2, Dashes dashes);
+// is off, walked anticlockwise from the top-right corner. A style with no
+// dashes draws frame_rect.
+void dash_rect(Surface &dst, const Rect &area, const Rect &clip, Pixel colour, Pixel gap, Rop2 rop2, PenStyle style);
 // A one-pixel ring around `area`: `light` along the top and left, `dark`
 // along the bottom and right, as a raised edge or button is drawn.
 void bevel(Surface &dst, const Rect &area, const Rect &clip, Pixel light, Pixel dark);
+
+// A source pixel as a copy from one depth to the other gives it: a
+// monochrome one on colour takes `text` for black and `bk` for white; a
+// colour one on monochrome is white where it equals `bk`, black elsewhere.
+// Between surfaces of one depth it stays as it is.
+inline Pixel converted(Pixel p, bool src_mono, bool dst_mono, Pixel text, Pixel bk) {
+    constexpr Pixel kColour = 0xFFFFFF;
+    if (src_mono && !dst_mono) return (p & kColour) == kWhite ? bk & kColour : text & kColour;
+    if (!src_mono && dst_mono) return (p & kColour) == (bk & kColour) ? kWhite : kBlack;
+    return p;
+}
 
 // Copies `src_rect` of `src` to `dst` with its top-left at `at`, clipped to
 // the source, `clip` and the destination. A monochrome source drawn on

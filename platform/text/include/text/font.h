@@ -14,6 +14,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "core/geometry.h"
@@ -47,5 +48,10 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// Empty when `path` is a font file a Font can load, else why not: the
+// settings refuse a bad VOLTRIM_FONT with it before anything starts.
+// FreeType is unloaded again afterwards unless a face holds it.
+[[nodiscard]] std::string font_file_trouble(const std::string &path);
 
 }  // namespace plat

@@ -46,9 +46,11 @@ struct Window {
     HWND owner = nullptr;   // destroyed with it
     static constexpr int kNormal = 0, kMinimized = 1, kMaximized = 2;
     int show_state = kNormal;
-    Rect restored;               // where a minimized or maximized window goes back to
-    uint64_t shown_serial = 0;   // which was shown last: keys go there
-    uint64_t active_serial = 0;  // which was active last: it is active again when the active one goes
+    Rect restored;                // where a minimized or maximized window goes back to
+    uint64_t shown_serial = 0;    // which was shown last: keys go there
+    uint64_t created_serial = 0;  // which was made last
+    bool lowered = false;         // placed under others of its band since last raised
+    uint64_t active_serial = 0;   // which was active last: it is active again when the active one goes
 
     Region update;    // client coordinates; empty when valid
     Region painting;  // what the BeginPaint under way took from `update`

@@ -42,6 +42,7 @@ public:
     }
 
     uint64_t show_counter = 0;
+    uint64_t create_counter = 0;
     uint64_t activation_counter = 0;
     HWND active = nullptr;  // the program's active window, if any
     HWND focus = nullptr;   // the active one, unless disabled since

@@ -1,9 +1,10 @@
 // Wayland shows no client another's windows, so the layer's programs keep a
 // registry of their top-level windows for the session, in a folder under
-// $XDG_RUNTIME_DIR:
-//  - claim-CLASS, locked (flock) by the one program that has windows of that
-//    class: of several copies started together exactly one gets it, and a
-//    crash gives it up;
+// $XDG_RUNTIME_DIR (see runtime_folder.h for how it is checked):
+//  - claim-CLASS, locked by the one program that has windows of that
+//    class: of several copies exactly one gets it, and a crash gives it up;
+//    start-CLASS, locked by a program that looked for a window of the
+//    class, found none, and may be about to make one;
 //  - NAME.sock, a socket its owner listens on, and NAME.info (class and
 //    title, renamed into place once written) for each window. A window is
 //    there while its socket answers: an entry whose socket refuses is a
@@ -11,10 +12,13 @@
 // Another program hides a window by connecting and saying so; the window
 // stays hidden while that connection asks it, so a program that ends or
 // dies without showing it again gives it back all the same.
+// Nothing here waits on another program: a peer that does not answer is a
+// window that is there but cannot be asked.
 #pragma once
 
 #include <poll.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,8 +27,9 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "registry/messages.h"
 
-namespace plat::wayland {
+namespace plat {
 
 // One window of ours in the registry: its files, and the programs that
 // connected to it.
@@ -45,41 +50,53 @@ private:
 
     struct Peer {
         int fd = -1;
-        bool hides = false;
+        registry::PeerRequests asks;
     };
-    std::string base;  // the entry's path, without .sock or .info
+    int dir_ = -1;     // the registry's folder, its own descriptor
+    std::string name;  // the entry's, without .sock or .info
     int listen_fd = -1;
-    std::vector<Peer> peers;
+    std::vector<Peer> peers;  // oldest first
     bool raise_ = false;
 };
 
 class SessionRegistry {
 public:
-    // `runtime_dir` empty: no registry (no session folder); every claim
-    // holds and no other program's window is found.
-    explicit SessionRegistry(const std::string &runtime_dir);
+    // Peers a window keeps at once: a newer one takes the place of the
+    // oldest that hides nothing (else of the oldest).
+    static constexpr size_t kMaxPeers = 16;
+
+    // The registry in `runtime_dir` ($XDG_RUNTIME_DIR, null when unset),
+    // made unless `make` is false; when it cannot be used, none: every
+    // claim holds and no other program's window is found.
+    SessionRegistry(const char *runtime_dir, bool make);
     ~SessionRegistry();
     SessionRegistry(const SessionRegistry &) = delete;
     SessionRegistry &operator=(const SessionRegistry &) = delete;
 
-    // Where it is kept, or why it is not ("" once it is).
+    bool usable() const { return dir_ >= 0; }
+    // Why there is none, naming the folder and the fault ("" when usable).
     const std::string &problem() const { return problem_; }
 
     // A window of `class_name` is about to be made: false when another
     // program holds the class. The layer's own popup classes ('#') are
     // every program's and never claimed.
-    bool claim(const std::u16string &class_name);
+    [[nodiscard]] bool claim(const std::u16string &class_name);
     void release(const std::u16string &class_name);
 
     // Enters a window, nothing for the layer's popups (or without a registry).
     std::unique_ptr<RegisteredWindow> enter(const std::u16string &class_name, const std::u16string &title);
 
     // Another program's window of that class (any case) and title (none:
-    // any title).
+    // any title). Finding none, the class's start is taken, so that of
+    // copies looking at once all but one find a window (one that cannot be
+    // asked) and none of them fails to make its own; a claim of another
+    // program's with no entry yet is such a window too.
     std::optional<ForeignId> find(const std::u16string &class_name, const std::u16string *title);
     void hide(ForeignId id, bool hidden);
     void raise(ForeignId id);
     bool exists(ForeignId id);
+    // Gives up the starts no window of ours followed.
+    void settle();
 
     // The wait: what to watch for these windows, then what it saw. True
     // when one of them was hidden, shown or raised.
@@ -88,17 +105,27 @@ public:
 
 private:
     struct Link {
-        std::string base;
-        int fd = -1;
+        std::string name;   // the entry's; "" for a claim without one
+        std::string claim;  // the class's file part
+        int fd = -1;        // -1: there, but it cannot be asked
     };
+    struct Claim {
+        int fd = -1;
+        int windows = 0;
+    };
+    std::optional<ForeignId> link_to(const std::string &name, const std::string &claim);
+    std::optional<ForeignId> claimed_elsewhere(const std::string &claim);
+    void accept_peers(RegisteredWindow &w);
     void send(ForeignId id, char what);
 
-    std::string dir_;
+    int dir_ = -1;
+    std::string path_;
     std::string problem_;
-    std::map<std::string, std::pair<int, int>> claims_;  // claim file: its fd and windows
+    std::map<std::string, Claim> claims_;  // by the class's file part
+    std::map<std::string, int> starts_;    // the same, the lock's fd
     std::map<ForeignId, Link> links_;
     ForeignId next_link_ = 1;
     int next_window_ = 1;
 };
 
-}  // namespace plat::wayland
+}  // namespace plat

@@ -1,0 +1,37 @@
+# voltrim_forbid_link(TARGET LIBRARY): configuring fails when TARGET links
+# LIBRARY, directly or through anything it links. Keeps a lower part of the
+# layer from coming to depend on a higher one.
+
+function(_voltrim_links_of target out)
+  set(found)
+  foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(libs ${target} ${property})
+    if(libs)
+      foreach(lib IN LISTS libs)
+        # A static library's private links show as $<LINK_ONLY:name>.
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+        if(TARGET ${lib})
+          list(APPEND found ${lib})
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(voltrim_forbid_link target library)
+  set(seen)
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo current)
+    if(current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    _voltrim_links_of(${current} links)
+    if(library IN_LIST links)
+      message(FATAL_ERROR "${target} links ${library} (through ${current}); it must not")
+    endif()
+    list(APPEND todo ${links})
+  endwhile()
+endfunction()
