@@ -5,8 +5,8 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
 
-foreach(program voltrim voltrim-indicator voltrim-sim)
-  set(path ${PREFIX}/bin/${program})
+# A program or module there, and stripped unless the build leaves that to a packager.
+function(check_binary path)
   if(NOT EXISTS ${path})
     message(FATAL_ERROR "${path} was not installed")
   endif()
@@ -14,6 +14,10 @@ foreach(program voltrim voltrim-indicator voltrim-sim)
   if(STRIPPED AND NOT why MATCHES "no symbols")
     message(FATAL_ERROR "${path} is not stripped")
   endif()
+endfunction()
+
+foreach(program voltrim voltrim-indicator voltrim-sim)
+  check_binary(${PREFIX}/bin/${program})
 endforeach()
 
 # A page for each program, each with what a reader looks for.
@@ -60,20 +64,12 @@ if(NOT png STREQUAL "89504e470d0a1a0a")
   message(FATAL_ERROR "${icon_path} is not a PNG")
 endif()
 
-# The drivers' modules, in the package's own library folder, stripped as the
-# programs are, and
-# found there by the installed gauge: with a display that is not there, it
-# says so, not that the module is missing.
+# The drivers' modules, in the package's own library folder, and found there
+# by the installed gauge: with a display that is not there, it says so, not
+# that the module is missing.
 string(REPLACE "," ";" modules "${MODULES}")
 foreach(name ${modules})
-  set(path ${PREFIX}/${LIBDIR}/voltrim/voltrim-${name}.so)
-  if(NOT EXISTS ${path})
-    message(FATAL_ERROR "${path} was not installed")
-  endif()
-  execute_process(COMMAND ${NM} ${path} OUTPUT_VARIABLE symbols ERROR_VARIABLE why)
-  if(STRIPPED AND NOT why MATCHES "no symbols")
-    message(FATAL_ERROR "${path} is not stripped")
-  endif()
+  check_binary(${PREFIX}/${LIBDIR}/voltrim/voltrim-${name}.so)
 endforeach()
 list(FIND modules x11 x11_at)
 if(x11_at GREATER -1)
