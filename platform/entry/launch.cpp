@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/context.h"
+#include "driver_module.h"
 #include "entry/command_line.h"
 #include "entry/settings.h"
 #include "gdi/png.h"
@@ -12,12 +13,6 @@
 #include "power/sysfs.h"
 #include "power/trace.h"
 #include "res/resources.h"
-#ifdef VOLTRIM_HAVE_X11
-#include "x11/x11_driver.h"
-#endif
-#ifdef VOLTRIM_HAVE_WAYLAND
-#include "wayland/wayland_driver.h"
-#endif
 
 namespace plat {
 
@@ -64,36 +59,44 @@ const char *env(const char *name) {
     return (v && *v) ? v : nullptr;
 }
 
+// A driver of a real display, from its module.
+std::unique_ptr<Driver> open_real(const DriverChoice &choice, const Settings &s, std::string &error,
+                                  DriverRefusal &refusal) {
+    refusal = DriverRefusal::Other;
+    if (!choice.built) return error = std::string("this build has no ") + choice.what, nullptr;
+    return open_driver_module(choice, {nullptr, s.display_scale, s.whole_monitor, s.output.c_str()}, error, refusal);
+}
+
 // The driver VOLTRIM_DRIVER names, or for auto the first that fits this
-// session: Wayland with layer-shell, X11 (XWayland too), the virtual device.
-// Nothing with `error` empty means the virtual device; nothing with an
-// error, no driver at all.
+// session: Wayland with layer-shell, X11 (XWayland too), and the virtual
+// device only when no display is named at all. Nothing with `error` empty
+// means the virtual device; nothing with an error, no driver at all.
 std::unique_ptr<Driver> open_driver(const Settings &s, std::string &error) {
-    const bool automatic = s.driver == "auto";
-    if (s.driver == "headless" || (automatic && !env("WAYLAND_DISPLAY") && !env("DISPLAY"))) return nullptr;
-    if (s.driver == "wayland" || (automatic && env("WAYLAND_DISPLAY"))) {
-#ifdef VOLTRIM_HAVE_WAYLAND
-        WaylandRefusal refusal = WaylandRefusal::None;
-        if (auto driver = make_wayland_driver("", error, refusal, s.display_scale, s.output)) return driver;
-        if (!automatic) return error = "VOLTRIM_DRIVER=wayland: " + error, nullptr;
-        if (refusal == WaylandRefusal::NoSuchOutput) return nullptr;  // a setting at fault: no other desktop instead
+    const char *wayland = env("WAYLAND_DISPLAY");
+    const char *x = env("DISPLAY");
+    DriverRefusal refusal = DriverRefusal::None;
+    if (s.driver == "headless" || (s.driver == "auto" && !wayland && !x)) return nullptr;
+    if (s.driver != "auto") {
+        const DriverChoice &choice = s.driver == "wayland" ? kWayland : kX11;
+        auto driver = open_real(choice, s, error, refusal);
+        if (!driver && refusal != DriverRefusal::BadSetting) error = "VOLTRIM_DRIVER=" + s.driver + ": " + error;
+        return driver;
+    }
+    if (wayland) {
+        if (auto driver = open_real(kWayland, s, error, refusal)) return driver;
+        if (refusal == DriverRefusal::BadSetting) return nullptr;  // a setting at fault: no other desktop instead
+        if (!x) {
+            error += refusal == DriverRefusal::NoLayerShell
+                         ? ", which the gauge needs; an X display would serve instead (set DISPLAY, to XWayland's say)"
+                         : "; an X display would serve instead (set DISPLAY, to XWayland's say)";
+            return nullptr;
+        }
         // Said once: under XWayland the gauge works, but its boxes cannot
         // hold the keyboard against the compositor's own clients.
-        if (env("DISPLAY"))
-            std::fprintf(stderr, "voltrim: %s; using X11 on DISPLAY=%s instead\n", error.c_str(), env("DISPLAY"));
-        else std::fprintf(stderr, "voltrim: %s; using the virtual device instead\n", error.c_str());
+        std::fprintf(stderr, "voltrim: %s; using X11 on DISPLAY=%s instead\n", error.c_str(), x);
         error.clear();
-        if (!env("DISPLAY")) return nullptr;
-#else
-        if (!automatic) return error = "VOLTRIM_DRIVER=wayland: this build has no Wayland driver", nullptr;
-#endif
     }
-#ifdef VOLTRIM_HAVE_X11
-    return make_x11_driver("", error, s.display_scale, s.whole_monitor);
-#else
-    if (automatic) return nullptr;
-    return error = "VOLTRIM_DRIVER=x11: this build has no X11 driver", nullptr;
-#endif
+    return open_real(kX11, s, error, refusal);
 }
 
 }  // namespace
@@ -105,20 +108,23 @@ int launch(int argc, char **argv, WinMainFunction entry, std::span<const Embedde
     const auto settings = read_settings(error);
     if (!settings) return fail(error);
 
+    // What the settings name is checked before the battery is read and
+    // before anything is said: a trace, then the display the driver needs.
     std::unique_ptr<PowerSource> power;
     if (!settings->power_trace.empty()) {
         power = load_trace(settings->power_trace, error);
         if (!power) return fail("VOLTRIM_POWER_TRACE: " + error);
-    } else {
+    }
+    std::unique_ptr<Driver> driver = open_driver(*settings, error);
+    if (!driver && !error.empty()) return fail(error);
+
+    if (!power) {
         auto sysfs = std::make_unique<SysfsSource>(SysfsOptions{settings->power_root, settings->cells});
         if (sysfs->finds_no_battery())
             std::fprintf(stderr, "voltrim: no battery found under %s\n", settings->power_root.c_str());
         power = std::move(sysfs);
     }
-
-    std::unique_ptr<Driver> driver = open_driver(*settings, error);
-    if (!driver && error.empty()) return run_headless(*settings, std::move(power), entry, resources);
-    if (!driver) return fail(error);
+    if (!driver) return run_headless(*settings, std::move(power), entry, resources);
     return run(*driver, std::move(power), entry, resources);
 }
 

@@ -10,7 +10,7 @@ constexpr SettingDoc kSettings[] = {
      "wayland (layer-shell surfaces on WAYLAND_DISPLAY), x11 (a real window on DISPLAY), headless (the virtual "
      "device) or auto",
      "auto: wayland when WAYLAND_DISPLAY is set and its compositor has layer-shell, else x11 when DISPLAY is set, "
-     "else headless"},
+     "headless when neither is set; a display named that cannot serve ends it with 1"},
     {"VOLTRIM_POWER_TRACE", "replay battery readings from this trace file instead of reading the battery", "unset"},
     {"VOLTRIM_POWER_ROOT", "where the Linux power-supply class lives (an existing folder)", kDefaultPowerRoot},
     {"VOLTRIM_CELLS",

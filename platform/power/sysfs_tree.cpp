@@ -61,6 +61,7 @@ struct SysfsTree::Slot {
     File uevent;
     File attrs[kPropCount];
     SupplyValues values;
+    PropSet in_uevent = kEveryProp;  // what its uevent had when last read whole
 
     ~Slot() { close(); }
 
@@ -197,7 +198,7 @@ void SysfsTree::read_prop(Slot &s, Prop p) {
         s.values.set(p, std::string_view(text_.get(), static_cast<size_t>(n)));
 }
 
-void SysfsTree::collect(Slot &s) {
+void SysfsTree::collect(Slot &s, bool whole) {
     s.values = {};
     const ssize_t n = read_file(s, s.uevent, "uevent");
     std::string_view text;
@@ -206,7 +207,10 @@ void SysfsTree::collect(Slot &s) {
         // Only the start of a longer file: its last line may be cut off.
         if (text.size() == kTextSize) text = text.substr(0, text.rfind('\n') + 1);
     }
-    const bool from_uevent = n >= 0 && parse_uevent(text, s.values);
+    // Between listings a supply's uevent holds what it held (the kernel
+    // writes the lines a driver has, in its order): read up to the last.
+    const bool from_uevent = n >= 0 && parse_uevent(text, s.values, whole ? kEveryProp : s.in_uevent);
+    if (whole) s.in_uevent = from_uevent ? s.values.seen : kEveryProp;
     if (!from_uevent) s.values = {};
     if (!s.values.type) read_prop(s, Prop::Type);
     if (from_uevent) return;
@@ -227,7 +231,7 @@ bool SysfsTree::read(SYSTEM_POWER_STATUS_EX2 &out, Millis now) {
     // A folder put in the root's place (a copy renamed over it) is listed
     // and read at once, not the old one through what is open of it.
     const bool root_due = !on_sysfs_ && (now < root_checked_at_ || now - root_checked_at_ >= kRootCheckEvery);
-    if (dir_ >= 0 && (listing || root_due)) {
+    if (dir_ >= 0 && !on_sysfs_ && (listing || root_due)) {
         root_checked_at_ = now;
         if (!same_root()) {
             close_all();
@@ -262,7 +266,7 @@ bool SysfsTree::read(SYSTEM_POWER_STATUS_EX2 &out, Millis now) {
     }
     named_.clear();
     for (auto &s : slots_) {
-        collect(*s);
+        collect(*s, listing);
         named_.push_back({s->name, &s->values, s->identity});
     }
     const NamedSupply *battery = battery_.choose(named_);

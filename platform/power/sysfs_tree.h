@@ -74,7 +74,7 @@ private:
     void say_cannot_read(const std::string &path, int err) const;
     ssize_t read_file(Slot &s, File &f, const char *file);
     void read_prop(Slot &s, Prop p);
-    void collect(Slot &s);
+    void collect(Slot &s, bool whole);
     void close_all();
 
     std::string root_;

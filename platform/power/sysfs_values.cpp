@@ -1,30 +1,28 @@
 #include "sysfs_values.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace plat {
 
-const PropName kPropNames[kPropCount] = {
-    {"type", "TYPE"},
-    {"scope", "SCOPE"},
-    {"present", "PRESENT"},
-    {"online", "ONLINE"},
-    {"status", "STATUS"},
-    {"capacity", "CAPACITY"},
-    {"voltage_now", "VOLTAGE_NOW"},
-    {"voltage_avg", "VOLTAGE_AVG"},
-    {"voltage_ocv", "VOLTAGE_OCV"},
-    {"voltage_min_design", "VOLTAGE_MIN_DESIGN"},
-    {"voltage_max_design", "VOLTAGE_MAX_DESIGN"},
-    {"temp", "TEMP"},
-    {"current_now", "CURRENT_NOW"},
-    {"technology", "TECHNOLOGY"},
-    {"energy_full_design", "ENERGY_FULL_DESIGN"},
-    {"charge_full_design", "CHARGE_FULL_DESIGN"},
-};
-
 namespace {
+
+// The keys by their length: a line is compared only with the few keys of its
+// own length (at most four share one).
+struct SameLength {
+    uint8_t count = 0;
+    Prop props[4] = {};
+};
+constexpr size_t kLongestKey = 18;
+constexpr auto kByLength = [] {
+    std::array<SameLength, kLongestKey + 1> table{};
+    for (int i = 0; i < kPropCount; ++i) {
+        SameLength &same = table[kPropNames[i].key.size()];
+        same.props[same.count++] = static_cast<Prop>(i);
+    }
+    return table;
+}();
 
 std::string_view trim(std::string_view s) {
     const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
@@ -71,6 +69,7 @@ std::optional<Technology> technology(std::string_view s) {
 
 void SupplyValues::set(Prop p, std::string_view text) {
     const std::string_view v = trim(text);
+    seen |= bit(p);
     switch (p) {
     case Prop::Type: type = supply_type(v); break;
     case Prop::Scope: device_scope = v == "Device"; break;
@@ -91,21 +90,25 @@ void SupplyValues::set(Prop p, std::string_view text) {
     }
 }
 
-bool parse_uevent(std::string_view text, SupplyValues &out) {
+bool parse_uevent(std::string_view text, SupplyValues &out, PropSet enough) {
     constexpr std::string_view kPrefix = "POWER_SUPPLY_";
     bool named = false;
-    while (!text.empty()) {
+    while (!text.empty() && !(named && (out.seen & enough) == enough)) {
         const size_t nl = std::min(text.find('\n'), text.size());
         std::string_view line = text.substr(0, nl);
         text.remove_prefix(std::min(nl + 1, text.size()));
         if (!line.starts_with(kPrefix)) continue;
         line.remove_prefix(kPrefix.size());
         const size_t eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
+        if (eq == std::string_view::npos || eq > kLongestKey) continue;
         const std::string_view key = line.substr(0, eq);
         if (key == "NAME") named = true;
-        for (int i = 0; i < kPropCount; ++i)
-            if (key == kPropNames[i].key) out.set(static_cast<Prop>(i), line.substr(eq + 1));
+        const SameLength &same = kByLength[eq];
+        for (int i = 0; i < same.count; ++i)
+            if (key == kPropNames[static_cast<int>(same.props[i])].key) {
+                out.set(same.props[i], line.substr(eq + 1));
+                break;
+            }
     }
     return named;
 }

@@ -32,10 +32,32 @@ enum class Prop : uint8_t {
 constexpr int kPropCount = 16;
 
 struct PropName {
-    const char *file;  // attribute file in the supply's folder
-    const char *key;   // uevent key after POWER_SUPPLY_
+    const char *file;      // attribute file in the supply's folder
+    std::string_view key;  // uevent key after POWER_SUPPLY_
 };
-extern const PropName kPropNames[kPropCount];
+inline constexpr PropName kPropNames[kPropCount] = {
+    {"type", "TYPE"},
+    {"scope", "SCOPE"},
+    {"present", "PRESENT"},
+    {"online", "ONLINE"},
+    {"status", "STATUS"},
+    {"capacity", "CAPACITY"},
+    {"voltage_now", "VOLTAGE_NOW"},
+    {"voltage_avg", "VOLTAGE_AVG"},
+    {"voltage_ocv", "VOLTAGE_OCV"},
+    {"voltage_min_design", "VOLTAGE_MIN_DESIGN"},
+    {"voltage_max_design", "VOLTAGE_MAX_DESIGN"},
+    {"temp", "TEMP"},
+    {"current_now", "CURRENT_NOW"},
+    {"technology", "TECHNOLOGY"},
+    {"energy_full_design", "ENERGY_FULL_DESIGN"},
+    {"charge_full_design", "CHARGE_FULL_DESIGN"},
+};
+
+// Sets of attributes, a bit each.
+using PropSet = uint32_t;
+constexpr PropSet bit(Prop p) { return PropSet{1} << static_cast<int>(p); }
+constexpr PropSet kEveryProp = (PropSet{1} << kPropCount) - 1;
 
 enum class SupplyType : uint8_t { Battery, External, Other };  // External: Mains, USB*, Wireless
 enum class ChargeStatus : uint8_t { Charging, Discharging, NotCharging, Full };
@@ -61,14 +83,16 @@ struct SupplyValues {
     std::optional<Technology> technology;
     std::optional<int64_t> energy_full_design;  // µWh
     std::optional<int64_t> charge_full_design;  // µAh
+    PropSet seen = 0;                           // what was set, understood or not
 
     void set(Prop p, std::string_view text);
 };
 
 // Takes every POWER_SUPPLY_ line it knows, the last one too when the text
-// does not end in a newline; false when the text is not a power supply's
-// uevent at all (no POWER_SUPPLY_NAME line). A caller that read only the
+// does not end in a newline, and stops once it has the name and `enough`;
+// false when the text is not a power supply's uevent at all (no
+// POWER_SUPPLY_NAME line before it stopped). A caller that read only the
 // start of a longer file drops its cut-off last line first.
-bool parse_uevent(std::string_view text, SupplyValues &out);
+bool parse_uevent(std::string_view text, SupplyValues &out, PropSet enough = kEveryProp);
 
 }  // namespace plat

@@ -12,8 +12,11 @@
 TEST(TickCost, SteadyTicksOnSysfsAllocateNothing) {
     gauge_test::Gauge g;
     // A phone-style battery at 3850 mV with nothing that tells mains from battery.
-    g.session.set_prepare(
-        [](plat::Context &c) { c.set_power(std::make_unique<plat::SysfsSource>(VOLTRIM_POWER_FIXTURES "/phone")); });
+    // Virtual seconds pass at once, so each read waits for the reader.
+    g.session.set_prepare([](plat::Context &c) {
+        c.set_power(
+            std::make_unique<plat::SysfsSource>(plat::SysfsOptions{VOLTRIM_POWER_FIXTURES "/phone", 0, 60'000}));
+    });
     g.log.messages.reserve(4096);  // the test's own log must not count
     g.start();
     g.wait(10);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "desktop_fixture.h"
+#include "maps.h"
 
 using namespace desktop_test;
 
@@ -34,6 +35,16 @@ TEST_F(Desktop, GaugeHasItsClassAnEmptyTitleItsPlaceAndStaysOnTop) {
     auto ind = find("EdStatusPower", 1, false);
     ASSERT_TRUE(ind);
     EXPECT_TRUE(eventually([&] { return !mapped(*ind); }));
+}
+
+// The X11 driver is loaded from its module, and nothing of Wayland's with it.
+TEST_F(Desktop, GaugeMapsItsDriversModuleAndNoWaylandLibrary) {
+    auto g = gauge();
+    ASSERT_TRUE(find("Voltrim"));
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(voltrim_test::mapped_of(
+                  g->pid(), {"voltrim-x11.so", "voltrim-wayland.so", "libX11", "libwayland", "libxkbcommon", "libffi"}),
+              (Names{"libX11", "voltrim-x11.so"}));
 }
 
 TEST_F(Desktop, SecondCopyEndsAtOnceWithZeroAndLeavesTheFirstAlone) {

@@ -1,8 +1,8 @@
 // The tap menu and its boxes on a desktop, with the mouse.
 
 #include <algorithm>
-#include <fstream>
 
+#include "maps.h"
 #include "menu_fixture.h"
 
 using namespace desktop_test;
@@ -11,15 +11,7 @@ namespace {
 
 // Which of the libraries only text and pictures need a process has mapped.
 std::vector<std::string> text_libraries_of(pid_t pid) {
-    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
-    std::vector<std::string> found;
-    std::string line;
-    while (std::getline(maps, line))
-        for (const char *name : {"libfreetype", "libfontconfig", "libpng"})
-            if (line.find(name) != std::string::npos && std::find(found.begin(), found.end(), name) == found.end())
-                found.push_back(name);
-    std::sort(found.begin(), found.end());
-    return found;
+    return voltrim_test::mapped_of(pid, {"libfreetype", "libfontconfig", "libpng"});
 }
 
 }  // namespace

@@ -5,8 +5,8 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
 
-foreach(program voltrim voltrim-indicator voltrim-sim)
-  set(path ${PREFIX}/bin/${program})
+# A program or module there, and stripped unless the build leaves that to a packager.
+function(check_binary path)
   if(NOT EXISTS ${path})
     message(FATAL_ERROR "${path} was not installed")
   endif()
@@ -14,6 +14,10 @@ foreach(program voltrim voltrim-indicator voltrim-sim)
   if(STRIPPED AND NOT why MATCHES "no symbols")
     message(FATAL_ERROR "${path} is not stripped")
   endif()
+endfunction()
+
+foreach(program voltrim voltrim-indicator voltrim-sim)
+  check_binary(${PREFIX}/bin/${program})
 endforeach()
 
 # A page for each program, each with what a reader looks for.
@@ -58,4 +62,20 @@ endif()
 file(READ ${icon_path} png LIMIT 8 HEX)
 if(NOT png STREQUAL "89504e470d0a1a0a")
   message(FATAL_ERROR "${icon_path} is not a PNG")
+endif()
+
+# The drivers' modules, in the package's own library folder, and found there
+# by the installed gauge: with a display that is not there, it says so, not
+# that the module is missing.
+string(REPLACE "," ";" modules "${MODULES}")
+foreach(name ${modules})
+  check_binary(${PREFIX}/${LIBDIR}/voltrim/voltrim-${name}.so)
+endforeach()
+list(FIND modules x11 x11_at)
+if(x11_at GREATER -1)
+  execute_process(COMMAND env -u WAYLAND_DISPLAY VOLTRIM_DRIVER=x11 DISPLAY=:65000 ${PREFIX}/bin/voltrim
+                  RESULT_VARIABLE rc ERROR_VARIABLE said OUTPUT_QUIET TIMEOUT 20)
+  if(NOT rc EQUAL 1 OR NOT said MATCHES "cannot open display ':65000'")
+    message(FATAL_ERROR "the installed gauge did not reach its X11 driver (exit ${rc}): ${said}")
+  endif()
 endif()

@@ -248,5 +248,24 @@ TEST(SysfsStatus, UeventKeepsLastLineWithoutNewlineAndIgnoresLookalikeKeys) {
     EXPECT_EQ(v.capacity, std::nullopt);
 }
 
+// Every key of the table is found, those that share a length too, and the
+// parse stops once it has the name and what it was asked for.
+TEST(SysfsStatus, UeventTakesEachKeyAndStopsOnceItHasEnough) {
+    std::string text = "POWER_SUPPLY_NAME=BAT0\n";
+    for (const PropName &p : kPropNames) text += "POWER_SUPPLY_" + std::string(p.key) + "=1\n";
+    SupplyValues all;
+    ASSERT_TRUE(parse_uevent(text, all));
+    EXPECT_EQ(all.seen, kEveryProp);
+    EXPECT_EQ(all.charge_full_design, 1);
+    EXPECT_EQ(all.voltage_ocv, 1);
+
+    SupplyValues some;
+    ASSERT_TRUE(parse_uevent(text, some, bit(Prop::VoltageNow) | bit(Prop::Status)));
+    EXPECT_EQ(some.voltage_now, 1);
+    EXPECT_EQ(some.seen & bit(Prop::CurrentNow), 0u) << "it read on past what it needed";
+    // What it needs before the name does not end it: the name is needed too.
+    EXPECT_TRUE(parse_uevent("POWER_SUPPLY_VOLTAGE_NOW=1\nPOWER_SUPPLY_NAME=BAT0\n", some, bit(Prop::VoltageNow)));
+}
+
 }  // namespace
 }  // namespace plat

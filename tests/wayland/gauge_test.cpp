@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "maps.h"
 #include "wayland_fixture.h"
 #include "xvfb.h"
 
@@ -35,6 +36,16 @@ TEST_F(WaylandDesktop, AutoTakesWaylandWhenTheCompositorHasLayerShell) {
     auto g = Process::start({VOLTRIM_GAUGE}, env, "", dir_ + "/auto.err", error);
     ASSERT_TRUE(g) << error;
     EXPECT_TRUE(shows(kGaugeRect, gauge_showing(3850, 0, 1, 250), "the gauge"));
+}
+
+// The Wayland driver is loaded from its module, and nothing of X's with it.
+TEST_F(WaylandDesktop, GaugeMapsItsDriversModuleAndNoXLibrary) {
+    auto g = gauge();
+    ASSERT_TRUE(shows(kGaugeRect, gauge_showing(3850, 0, 1, 250), "the gauge"));
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(voltrim_test::mapped_of(g->pid(),
+                                      {"voltrim-x11.so", "voltrim-wayland.so", "libwayland-client", "libX", "libxcb"}),
+              (Names{"libwayland-client", "voltrim-wayland.so"}));
 }
 
 struct PanelCase {

@@ -1,6 +1,9 @@
 // The gauge on an output of scale 2: each program pixel a 2 x 2 block, in the
 // same place of the program's screen, also when the scale changes while it
 // runs; and on the output asked for by name.
+#include <algorithm>
+#include <filesystem>
+
 #include "wayland_fixture.h"
 
 using namespace wayland_test;
@@ -54,10 +57,13 @@ TEST_F(TwoOutputs, GaugeGoesOnTheOutputNamed) {
     EXPECT_TRUE(shows({2 * kWidth - 50, 4, 2 * kWidth - 4, 28}, gauge_showing(3850, 0, 1, 250), "the gauge"));
 }
 
-TEST_F(TwoOutputs, AnOutputNotThereEndsWithOneNamingTheSetting) {
-    auto g = gauge({"VOLTRIM_OUTPUT=HEADLESS-7"});
+TEST_F(TwoOutputs, AnOutputNotThereEndsWithOneNamingTheSettingBeforeTheBatteryIsRead) {
+    // A folder without a battery: had it been read, the gauge would say so.
+    std::filesystem::create_directory(dir_ + "/empty");
+    auto g = launch(VOLTRIM_GAUGE, {"VOLTRIM_OUTPUT=HEADLESS-7", "VOLTRIM_POWER_ROOT=" + dir_ + "/empty"});
     EXPECT_EQ(g->wait(10s), 1);
     const std::string err = stderr_of(*g);
     EXPECT_NE(err.find("VOLTRIM_OUTPUT=HEADLESS-7"), std::string::npos) << err;
     EXPECT_NE(err.find("HEADLESS-1, HEADLESS-2"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "more was said than why:\n" << err;
 }

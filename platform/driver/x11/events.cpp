@@ -45,7 +45,9 @@ bool X11Driver::wait_event(Millis deadline, Event &out) {
             pending_.pop_front();
             return true;
         }
-        if (XEventsQueued(d, QueuedAlready) > 0) {
+        // Xlib's own count, read without a call or its lock: the loop comes
+        // here several times a tick, and only a read can change it.
+        if (QLength(d) > 0) {
             take_queued_events();
             continue;
         }

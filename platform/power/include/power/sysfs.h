@@ -4,10 +4,14 @@
 // the window must go on ticking and painting, and a signal must still end
 // the program, meanwhile.
 //
-// Each read asks a thread of the source's own for fresh values and waits
-// for them at most `wait`; a read that takes longer goes on in the
-// background, and until it is done the source answers at once with the last
-// reading (or fails when the last read failed), without asking again.
+// The source's own thread is the clock of the reading: it learns the rhythm
+// of the program's reads and reads just before the next is due, so a read
+// takes the fresh reading as it lies, without waking anyone or waiting. A
+// reading not there in time leaves the last one; while a read has been stuck
+// in the driver for longer than `stuck`, reads fail. With `wait`, a read
+// that finds no reading newer than the one it took last asks for one and
+// waits for it that long (for a clock that is not the real one, as the
+// virtual device's).
 #pragma once
 
 #include <memory>
@@ -22,8 +26,9 @@ namespace plat {
 struct SysfsOptions {
     std::string root = "/sys/class/power_supply";
     int cells = 0;                // cells in series, 1 to 8; 0 works them out
-    Millis wait = 200;            // how long a read waits for the driver
+    Millis wait = 0;              // how long a read waits for a fresh reading
     const SysfsIo *io = nullptr;  // the real system calls unless a test's
+    Millis stuck = 3000;          // a driver's read this long under way makes reads fail
 };
 
 class SysfsSource final : public PowerSource {
@@ -34,7 +39,7 @@ public:
     SysfsSource(const SysfsSource &) = delete;
     SysfsSource &operator=(const SysfsSource &) = delete;
 
-    // As SysfsTree::read, or the last reading while a slow one goes on.
+    // As SysfsTree::read just before `now`, or the last reading.
     bool read(SYSTEM_POWER_STATUS_EX2 &out, Millis now) override;
 
     // Reads once, as at start, waiting up to kStartWait: true when the tree
@@ -53,7 +58,8 @@ private:
 
     std::string root_;
     Millis wait_;
-    uint32_t taken_ = 0;              // the last read done whose answer is below
+    Millis stuck_;
+    uint32_t taken_ = 0;              // the last reading taken, whose answer is below
     bool last_ok_ = false;            // how it went
     SYSTEM_POWER_STATUS_EX2 last_{};  // and what the last good one gave
     std::shared_ptr<Shared> shared_;  // with the thread, which may outlive the source in a read that hangs
