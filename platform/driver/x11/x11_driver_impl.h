@@ -71,9 +71,13 @@ public:
     bool wait_event(Millis deadline, Event &out) override;
     int scale() const override { return scaling_.n; }
 
-    // Requests sent on the driver's connection so far; every round trip is
-    // one, so tests count them by it.
-    unsigned long requests_sent() const { return NextRequest(display()) - 1; }
+    // Requests sent on the driver's connection so far, as the server numbers
+    // them; every round trip is one, so tests count them by it. The no-op
+    // that brings Xlib's count up to what went through xcb is left out.
+    unsigned long requests_sent() {
+        XNoOp(display());
+        return NextRequest(display()) - 1 - ++counting_noops_;
+    }
 
 private:
     NativeWindow *find(NativeId id);
@@ -111,8 +115,9 @@ private:
     // screen.cpp
     // A rect of the layer's on the root window, in device pixels.
     Rect on_root(const Rect &layer) const;
-    // The monitors and the panels read again; the program's windows move
-    // with the work area's corner.
+    // The monitors (when RandR said so) and the panels read again; the
+    // program's windows keep their distance to the nearer edges of the
+    // work area, and the layer hears where they went.
     void follow_screen();
 
     // events.cpp
@@ -141,6 +146,7 @@ private:
     WorkArea work_area_;
     Rect area_;  // the primary monitor's work area, root coordinates: the screen the program sees
     bool area_stale_ = false;
+    bool monitors_stale_ = false;  // RandR said they changed
     bool following_restacks_ = false;
     bool restacked_ = false;  // in the events just read
     Compositing compositing_;
@@ -148,7 +154,8 @@ private:
     // What the last poll() found readable and has not been read yet.
     bool display_readable_ = false;
     bool signal_readable_ = false;
-    unsigned long looked_after_ = 0;  // the request serial after which xcb's queue was last drained
+    unsigned long looked_after_ = 0;
+    unsigned long counting_noops_ = 0;  // the request serial after which xcb's queue was last drained
     // A band window that X reported covered in the events just read.
     Window obscured_ = 0;
     static constexpr int kMaxCoverStreak = 4;
