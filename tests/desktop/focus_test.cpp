@@ -3,6 +3,8 @@
 // back, closing the window that got it leaves the focus on the next window,
 // and the keys typed then reach it.
 
+#include <algorithm>
+
 #include "desktop_fixture.h"
 #include "key_recorder.h"
 
@@ -73,6 +75,51 @@ TEST_P(FocusBack, ClosingTheWindowThatGotItBackLeavesItOnTheNext) {
     EXPECT_TRUE(wait_until([&] { return next.presses() == "b"; }, "the key reaching the next window"));
     EXPECT_TRUE(gauge_->running());
 }
+
+// The box closed with Enter while the pointer rests inside it over another
+// window: that window comes out under the pointer as the box goes, and the
+// window manager may give it the focus, but the one that had the keys gets
+// them back.
+class FocusBackUnderThePointer : public FocusBack {};
+
+TEST_P(FocusBackUnderThePointer, GoesToTheWindowThatHadTheKeysNotTheOneUnderThePointer) {
+    KeyRecorder first(display_name_, 40, 200), under(display_name_, 340, 200);
+    ASSERT_TRUE(eventually([&] { return mapped(first.window()) && mapped(under.window()); }));
+    click_into(first);
+    ASSERT_TRUE(wait_until([&] { return focus() == first.window(); }, "the first window taking the focus"));
+
+    ASSERT_TRUE(open_menu(tap_.x, tap_.y));
+    const auto items = menu_items_at(tap_, kWidth, kHeight);
+    const auto status = std::find_if(items.begin(), items.end(), [](const auto &i) { return i.text == u"Status..."; });
+    ASSERT_NE(status, items.end());
+    click(centre_of(*status).x, centre_of(*status).y);
+    auto box = find_named("Bttery Status");
+    ASSERT_TRUE(box);
+    const Geometry b = geometry(*box), o = on_root(under.window());
+    const int left = std::max(b.x, o.x), right = std::min(b.x + b.width, o.x + o.width);
+    const int top = std::max(b.y, o.y), bottom = std::min(b.y + b.height, o.y + o.height);
+    ASSERT_TRUE(left < right && top < bottom) << "the box lies over none of the other window";
+    ASSERT_EQ(voltrim_test::run_on_display(display_name_, {"xdotool", "mousemove", std::to_string((left + right) / 2),
+                                                           std::to_string((top + bottom) / 2)}),
+              0);
+    key("Return");
+    ASSERT_TRUE(wait_until([&] { return !mapped(*box); }, "the box closing"));
+
+    EXPECT_TRUE(wait_until([&] { return focus() == first.window(); }, "the focus back on the first window"));
+    // The window manager has its say on the window under the pointer as
+    // the box goes; the focus must not follow it after.
+    EXPECT_TRUE(stays([&] { return focus() == first.window(); }, 1)) << "it went to 0x" << std::hex << focus();
+    key("b");
+    EXPECT_TRUE(wait_until([&] { return first.presses() == "b"; }, "the key reaching the first window"));
+    EXPECT_EQ(under.presses(), "") << "a key reached the window under the pointer";
+    EXPECT_TRUE(gauge_->running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, FocusBackUnderThePointer,
+                         testing::Values(FocusCase{"i3", true}, FocusCase{"awesome", true}),
+                         [](const testing::TestParamInfo<FocusCase> &info) {
+                             return std::string(info.param.window_manager);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Desktop, FocusBack,
                          testing::Values(FocusCase{"i3", false}, FocusCase{"i3", true}, FocusCase{"awesome", false},
