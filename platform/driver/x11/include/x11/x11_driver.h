@@ -27,7 +27,9 @@
 //      less the struts of the panels on it (_NET_WM_STRUT_PARTIAL, else
 //      _NET_WM_STRUT; _NET_WORKAREA where no panel has one), with the
 //      layer's origin at its top-left corner; panels, monitor changes and
-//      screen size changes followed as the server reports them.
+//      screen size changes followed as the server reports them, asking only
+//      about windows that came (together, through xcb), each of the
+//      program's windows then kept at its distance to the nearer edges.
 //  [x] SIGTERM, SIGINT and SIGHUP as a Close event for every window.
 //  [x] A lost display connection ends the process with a message (code 1).
 //  [x] An integer scale for HiDPI screens: program pixels drawn as blocks,
