@@ -40,6 +40,17 @@ protected:
         click(g.x + g.width / 2, g.y + g.height / 2);
     }
 
+    // Opens the menu and picks `item`: the box it opens, with that title.
+    std::optional<Window> open_box(const std::u16string &item, const std::string &title) {
+        if (!open_menu(tap_.x, tap_.y)) return std::nullopt;
+        const auto items = menu_items_at(tap_, kWidth, kHeight);
+        const auto it = std::find_if(items.begin(), items.end(), [&](const auto &i) { return i.text == item; });
+        EXPECT_NE(it, items.end()) << "no such item";
+        if (it == items.end()) return std::nullopt;
+        click(centre_of(*it).x, centre_of(*it).y);
+        return find_named(title);
+    }
+
     std::unique_ptr<Process> gauge_;
     const plat::Point tap_{kWidth - 20, 16};
 };
@@ -50,22 +61,20 @@ TEST_P(FocusBack, ClosingTheWindowThatGotItBackLeavesItOnTheNext) {
     click_into(first);
     ASSERT_TRUE(wait_until([&] { return focus() == first.window(); }, "the first window taking the focus"));
 
-    auto menu = open_menu(tap_.x, tap_.y);
-    ASSERT_TRUE(menu);
     if (GetParam().box) {
-        const auto items = menu_items_at(tap_, kWidth, kHeight);
-        const auto about = std::find_if(items.begin(), items.end(), [](const auto &i) { return i.text == u"About"; });
-        ASSERT_NE(about, items.end());
-        click(centre_of(*about).x, centre_of(*about).y);
-        auto box = find_named("About");
+        auto box = open_box(u"About", "About");
         ASSERT_TRUE(box);
         key("Return");
         ASSERT_TRUE(wait_until([&] { return !mapped(*box); }, "the box closing"));
     } else {
+        auto menu = open_menu(tap_.x, tap_.y);
+        ASSERT_TRUE(menu);
         key("Escape");
         ASSERT_TRUE(wait_until([&] { return !mapped(*menu); }, "the menu closing"));
     }
-    EXPECT_TRUE(wait_until([&] { return focus() == first.window(); }, "the focus back on the first window"));
+    EXPECT_TRUE(wait_until([&] { return focus() == first.window(); }, "the focus back on the first window"))
+        << "it is on 0x" << std::hex << focus() << ", the first is 0x" << first.window() << ", the next 0x"
+        << next.window();
     EXPECT_EQ(first.presses(), "") << "a key of the menu or box reached it";
 
     first.close();
@@ -88,12 +97,7 @@ TEST_P(FocusBackUnderThePointer, GoesToTheWindowThatHadTheKeysNotTheOneUnderTheP
     click_into(first);
     ASSERT_TRUE(wait_until([&] { return focus() == first.window(); }, "the first window taking the focus"));
 
-    ASSERT_TRUE(open_menu(tap_.x, tap_.y));
-    const auto items = menu_items_at(tap_, kWidth, kHeight);
-    const auto status = std::find_if(items.begin(), items.end(), [](const auto &i) { return i.text == u"Status..."; });
-    ASSERT_NE(status, items.end());
-    click(centre_of(*status).x, centre_of(*status).y);
-    auto box = find_named("Bttery Status");
+    auto box = open_box(u"Status...", "Bttery Status");
     ASSERT_TRUE(box);
     const Geometry b = geometry(*box), o = on_root(under.window());
     const int left = std::max(b.x, o.x), right = std::min(b.x + b.width, o.x + o.width);
