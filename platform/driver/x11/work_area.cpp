@@ -124,7 +124,8 @@ bool WorkArea::changed_by(const XEvent &event) {
 }
 
 // Each window's struts, type and map state, for all of them at once. One
-// that may be a panel is followed from then on; the rest are not asked
+// that may be a panel is followed from then on, and asked again once it
+// is, so that nothing it did meanwhile goes unseen; the rest are not asked
 // about again while they are listed.
 void WorkArea::examine(const std::vector<Window> &windows) {
     Display *d = connection_.display();
@@ -163,24 +164,32 @@ void WorkArea::examine(const std::vector<Window> &windows) {
         if (!trap) trap.emplace(d);
         XSelectInput(d, a.w, PropertyChangeMask | StructureNotifyMask);
         panels_[a.w] = std::move(p);
+        restrut_.insert(a.w);
     }
 }
 
-void WorkArea::reread_struts() {
+void WorkArea::reread_panels() {
     if (restrut_.empty()) return;
     Questions q(connection_.display());
     struct Asked {
         Window w;
-        size_t partial, full;
+        size_t partial, full, attributes;
     };
     std::vector<Asked> asked;
     for (Window w : std::exchange(restrut_, {}))
         asked.push_back({w, q.property(w, connection_.atoms().net_wm_strut_partial, XA_CARDINAL),
-                         q.property(w, connection_.atoms().net_wm_strut, XA_CARDINAL)});
-    for (const auto &[w, partial, full] : asked) {
+                         q.property(w, connection_.atoms().net_wm_strut, XA_CARDINAL), q.attributes(w)});
+    for (const auto &[w, partial, full, attributes] : asked) {
         auto p = q.longs(partial), f = q.longs(full);
+        const auto state = q.map_state(attributes);
         auto it = panels_.find(w);
         if (it == panels_.end()) continue;
+        if (!state) {
+            panels_.erase(it);  // gone; its DestroyNotify may be on its way
+            seen_.erase(w);
+            continue;
+        }
+        it->second.mapped = *state != IsUnmapped;
         it->second.has_strut = p || f;
         it->second.partial = p ? std::move(*p) : std::vector<long>{};
         it->second.full = f ? std::move(*f) : std::vector<long>{};
@@ -239,7 +248,7 @@ void WorkArea::refresh() {
         }
     }
     examine(look);
-    reread_struts();
+    reread_panels();
 }
 
 // One rectangle for all monitors: what it leaves of this one.

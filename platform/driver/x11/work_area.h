@@ -63,7 +63,7 @@ private:
     // set of questions sent together and answered together.
     void refresh();
     void examine(const std::vector<Window> &windows);
-    void reread_struts();
+    void reread_panels();
     Rect published(const Rect &monitor) const;
 
     const Connection &connection_;
@@ -80,7 +80,7 @@ private:
     std::set<Window> seen_;     // looked at already, panels or not
     std::map<Window, Panel> panels_;
     std::set<Window> came_;     // mapped on the root since the last read
-    std::set<Window> restrut_;  // panels whose struts changed
+    std::set<Window> restrut_;  // panels to ask again: their struts changed, or they were just followed
 };
 
 }  // namespace plat::x11
