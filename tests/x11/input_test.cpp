@@ -129,7 +129,7 @@ struct FocusCase {
 };
 void PrintTo(const FocusCase &c, std::ostream *os) { *os << c.what; }
 
-class BoxFocus : public InputTest, public ::testing::WithParamInterface<FocusCase> {
+class FocusTest : public InputTest {
 protected:
     Window focus() const {
         Window w = 0;
@@ -138,6 +138,8 @@ protected:
         return w;
     }
 };
+
+class BoxFocus : public FocusTest, public ::testing::WithParamInterface<FocusCase> {};
 
 TEST_P(BoxFocus, TheKeyboardIsTheBoxsUntilItGoesAndTheFocusNever) {
     Window typing = peer_window({300, 300, 400, 400}, "Terminal", "terminal");
@@ -163,6 +165,46 @@ TEST_P(BoxFocus, TheKeyboardIsTheBoxsUntilItGoesAndTheFocusNever) {
 
 INSTANTIATE_TEST_SUITE_P(Focus, BoxFocus,
                          ::testing::Values(FocusCase{"left_alone", false}, FocusCase{"moved_meanwhile", true}),
+                         [](const auto &info) { return std::string(info.param.what); });
+
+// A box that a menu's item opens gives back the focus the menu found, even
+// when the window manager gave it to another window as the menu went (the
+// one under the pointer); once the program has waited for the user, a box
+// finds the focus anew.
+struct FollowOnCase {
+    const char *what;
+    bool waited;  // between the menu going and the box coming
+    bool back_on_typing;
+};
+void PrintTo(const FollowOnCase &c, std::ostream *os) { *os << c.what; }
+
+class BoxAfterMenu : public FocusTest, public ::testing::WithParamInterface<FollowOnCase> {};
+
+TEST_P(BoxAfterMenu, GivesBackTheFocusTheMenuFoundUntilTheProgramWaits) {
+    Window typing = peer_window({300, 300, 400, 400}, "Terminal", "terminal");
+    Window other = peer_window({420, 300, 500, 400}, "Other", "other");
+    XSetInputFocus(peer_, typing, RevertToParent, CurrentTime);
+    XSync(peer_, False);
+    NativeId menu = driver_->create_window({u"VoltrimTest", u"menu", {100, 80, 180, 160}, true, true});
+    driver_->show_window(menu, true);
+    sync_driver();
+    driver_->destroy_window(menu);
+    if (GetParam().waited) settle();
+    XSetInputFocus(peer_, other, RevertToParent, CurrentTime);
+    XSync(peer_, False);
+
+    NativeId box = driver_->create_window({u"VoltrimTest", u"box", {100, 80, 180, 160}, true, true});
+    driver_->show_window(box, true);
+    sync_driver();
+    driver_->destroy_window(box);
+    sync_driver();
+    EXPECT_EQ(focus(), GetParam().back_on_typing ? typing : other)
+        << "typing is 0x" << std::hex << typing << ", the other 0x" << other;
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, BoxAfterMenu,
+                         ::testing::Values(FollowOnCase{"opened_by_its_item", false, true},
+                                           FollowOnCase{"opened_after_a_wait", true, false}),
                          [](const auto &info) { return std::string(info.param.what); });
 
 TEST_F(InputTest, ABoxLeavesTheFocusAloneWhenTheWindowThatHadItIsGone) {

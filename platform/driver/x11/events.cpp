@@ -75,6 +75,9 @@ bool X11Driver::wait_event(Millis deadline, Event &out) {
             looked_after_ = sent;
             if (XEventsQueued(d, QueuedAfterReading) > 0) continue;
         }
+        // The program waits for the user: the focus a popup finds from now
+        // on is the user's, not one the window manager gave meanwhile.
+        focus_carried_ = false;
         std::array<pollfd, 2> fds{{{connection_->fd(), POLLIN, 0}, {signals_->fd(), POLLIN, 0}}};
         int timeout = deadline == kForever ? -1 : static_cast<int>(std::min<Millis>(left, INT_MAX));
         if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) {

@@ -43,7 +43,10 @@ void X11Driver::grab_keyboard(Window xid, bool owner_events) {
 
 void X11Driver::take_keyboard(NativeWindow &w) {
     Display *d = display();
-    if (focus_.empty()) XGetInputFocus(d, &focus_before_, &revert_before_);
+    // A popup that follows on from one just gone gives back the focus seen
+    // before that one: the window manager may have moved it meanwhile, to
+    // the window the last one uncovered under the pointer.
+    if (focus_.empty() && !std::exchange(focus_carried_, false)) XGetInputFocus(d, &focus_before_, &revert_before_);
     std::erase(focus_, w.xid);
     focus_.push_back(w.xid);
     // Not owner_events: every key comes to this window, wherever the focus is.
@@ -68,7 +71,8 @@ void X11Driver::leave_keyboard(Window xid) {
 // was nowhere, or on a window that has gone, the window manager decides, as
 // without us.
 void X11Driver::give_focus_back() {
-    const Window before = std::exchange(focus_before_, 0);
+    const Window before = focus_before_;
+    focus_carried_ = true;
     if (before == kNone || before == PointerRoot || ours(before)) return;
     Display *d = display();
     ErrorTrap trap(d);

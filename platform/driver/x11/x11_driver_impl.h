@@ -139,6 +139,9 @@ private:
     std::vector<Window> focus_;
     Window focus_before_ = 0;
     int revert_before_ = 0;
+    // The last of them went and the program has not waited since: a popup
+    // shown now (the box of a menu's item) follows on from them.
+    bool focus_carried_ = false;
     Scaling scaling_;
     // Device pixels, as everything the server says.
     Size root_size_;
