@@ -34,6 +34,17 @@ protected:
         ASSERT_TRUE(shows(*w, gauge_showing(3987, 0, 1, 315), "the first reading"));
     }
 
+    // Both shown where the window manager keeps them. A tiling one places
+    // the second before it shrinks the first: a click meant for the first
+    // would meanwhile land on the second.
+    bool placed_apart(const KeyRecorder &a, const KeyRecorder &b) {
+        return eventually([&] {
+            if (!mapped(a.window()) || !mapped(b.window())) return false;
+            const Geometry g = on_root(a.window()), h = on_root(b.window());
+            return g.x + g.width <= h.x || h.x + h.width <= g.x || g.y + g.height <= h.y || h.y + h.height <= g.y;
+        });
+    }
+
     // Clicked into, as a user gives a window the focus.
     void click_into(const KeyRecorder &r) {
         const Geometry g = on_root(r.window());
@@ -57,9 +68,10 @@ protected:
 
 TEST_P(FocusBack, ClosingTheWindowThatGotItBackLeavesItOnTheNext) {
     KeyRecorder first(display_name_, 40, 200), next(display_name_, 340, 200);
-    ASSERT_TRUE(eventually([&] { return mapped(first.window()) && mapped(next.window()); }));
+    ASSERT_TRUE(placed_apart(first, next));
     click_into(first);
-    ASSERT_TRUE(wait_until([&] { return focus() == first.window(); }, "the first window taking the focus"));
+    ASSERT_TRUE(wait_until([&] { return focus() == first.window(); }, "the first window taking the focus"))
+        << "it is on 0x" << std::hex << focus();
 
     if (GetParam().box) {
         auto box = open_box(u"About", "About");
@@ -93,9 +105,10 @@ class FocusBackUnderThePointer : public FocusBack {};
 
 TEST_P(FocusBackUnderThePointer, GoesToTheWindowThatHadTheKeysNotTheOneUnderThePointer) {
     KeyRecorder first(display_name_, 40, 200), under(display_name_, 340, 200);
-    ASSERT_TRUE(eventually([&] { return mapped(first.window()) && mapped(under.window()); }));
+    ASSERT_TRUE(placed_apart(first, under));
     click_into(first);
-    ASSERT_TRUE(wait_until([&] { return focus() == first.window(); }, "the first window taking the focus"));
+    ASSERT_TRUE(wait_until([&] { return focus() == first.window(); }, "the first window taking the focus"))
+        << "it is on 0x" << std::hex << focus();
 
     auto box = open_box(u"Status...", "Bttery Status");
     ASSERT_TRUE(box);
