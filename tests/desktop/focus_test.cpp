@@ -34,21 +34,22 @@ protected:
         ASSERT_TRUE(shows(*w, gauge_showing(3987, 0, 1, 315), "the first reading"));
     }
 
-    // Both shown where the window manager keeps them. A tiling one places
-    // the second before it shrinks the first: a click meant for the first
-    // would meanwhile land on the second.
-    bool placed_apart(const KeyRecorder &a, const KeyRecorder &b) {
-        return eventually([&] {
-            if (!mapped(a.window()) || !mapped(b.window())) return false;
-            const Geometry g = on_root(a.window()), h = on_root(b.window());
+    // The first window given the focus by a click, as a user would, once
+    // the window manager has placed both. A tiling one places the second
+    // before it shrinks the first: a click meant for the first would
+    // meanwhile land on the second.
+    testing::AssertionResult typing_into(const KeyRecorder &first, const KeyRecorder &other) {
+        const bool apart = eventually([&] {
+            if (!mapped(first.window()) || !mapped(other.window())) return false;
+            const Geometry g = on_root(first.window()), h = on_root(other.window());
             return g.x + g.width <= h.x || h.x + h.width <= g.x || g.y + g.height <= h.y || h.y + h.height <= g.y;
         });
-    }
-
-    // Clicked into, as a user gives a window the focus.
-    void click_into(const KeyRecorder &r) {
-        const Geometry g = on_root(r.window());
+        if (!apart) return testing::AssertionFailure() << "the two windows were not placed apart";
+        const Geometry g = on_root(first.window());
         click(g.x + g.width / 2, g.y + g.height / 2);
+        auto focused = wait_until([&] { return focus() == first.window(); }, "the first window taking the focus");
+        if (!focused) focused << ", it is on 0x" << std::hex << focus();
+        return focused;
     }
 
     // Opens the menu and picks `item`: the box it opens, with that title.
@@ -68,10 +69,7 @@ protected:
 
 TEST_P(FocusBack, ClosingTheWindowThatGotItBackLeavesItOnTheNext) {
     KeyRecorder first(display_name_, 40, 200), next(display_name_, 340, 200);
-    ASSERT_TRUE(placed_apart(first, next));
-    click_into(first);
-    ASSERT_TRUE(wait_until([&] { return focus() == first.window(); }, "the first window taking the focus"))
-        << "it is on 0x" << std::hex << focus();
+    ASSERT_TRUE(typing_into(first, next));
 
     if (GetParam().box) {
         auto box = open_box(u"About", "About");
@@ -105,10 +103,7 @@ class FocusBackUnderThePointer : public FocusBack {};
 
 TEST_P(FocusBackUnderThePointer, GoesToTheWindowThatHadTheKeysNotTheOneUnderThePointer) {
     KeyRecorder first(display_name_, 40, 200), under(display_name_, 340, 200);
-    ASSERT_TRUE(placed_apart(first, under));
-    click_into(first);
-    ASSERT_TRUE(wait_until([&] { return focus() == first.window(); }, "the first window taking the focus"))
-        << "it is on 0x" << std::hex << focus();
+    ASSERT_TRUE(typing_into(first, under));
 
     auto box = open_box(u"Status...", "Bttery Status");
     ASSERT_TRUE(box);

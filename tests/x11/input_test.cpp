@@ -129,37 +129,50 @@ struct FocusCase {
 };
 void PrintTo(const FocusCase &c, std::ostream *os) { *os << c.what; }
 
+// Another program's window has the focus; another beside it.
 class FocusTest : public InputTest {
 protected:
+    void SetUp() override {
+        InputTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        typing_ = peer_window({300, 300, 400, 400}, "Terminal", "terminal");
+        other_ = peer_window({420, 300, 500, 400}, "Other", "other");
+        XSetInputFocus(peer_, typing_, RevertToParent, CurrentTime);
+        XSync(peer_, False);
+    }
     Window focus() const {
         Window w = 0;
         int revert = 0;
         XGetInputFocus(peer_, &w, &revert);
         return w;
     }
+    // As the window manager, or the user, would.
+    void focus_other() {
+        XSetInputFocus(peer_, other_, RevertToParent, CurrentTime);
+        XSync(peer_, False);
+    }
+    // A window of ours that takes the keyboard (a menu, a box), shown.
+    NativeId shown_popup(const std::u16string &title) {
+        NativeId id = driver_->create_window({u"VoltrimTest", title, {100, 80, 180, 160}, true, true});
+        driver_->show_window(id, true);
+        sync_driver();
+        return id;
+    }
+    Window typing_ = 0, other_ = 0;
 };
 
 class BoxFocus : public FocusTest, public ::testing::WithParamInterface<FocusCase> {};
 
 TEST_P(BoxFocus, TheKeyboardIsTheBoxsUntilItGoesAndTheFocusNever) {
-    Window typing = peer_window({300, 300, 400, 400}, "Terminal", "terminal");
-    Window other = peer_window({420, 300, 500, 400}, "Other", "other");
-    XSetInputFocus(peer_, typing, RevertToParent, CurrentTime);
-    XSync(peer_, False);
-    NativeId box = driver_->create_window({u"VoltrimTest", u"box", {100, 80, 180, 160}, true, true});
-    driver_->show_window(box, true);
-    sync_driver();
-    EXPECT_EQ(focus(), typing) << "the box took the focus";
-    EXPECT_EQ(XGrabKeyboard(peer_, typing, False, GrabModeAsync, GrabModeAsync, CurrentTime), AlreadyGrabbed);
-    if (GetParam().moved_meanwhile) {
-        XSetInputFocus(peer_, other, RevertToParent, CurrentTime);
-        XSync(peer_, False);
-    }
+    NativeId box = shown_popup(u"box");
+    EXPECT_EQ(focus(), typing_) << "the box took the focus";
+    EXPECT_EQ(XGrabKeyboard(peer_, typing_, False, GrabModeAsync, GrabModeAsync, CurrentTime), AlreadyGrabbed);
+    if (GetParam().moved_meanwhile) focus_other();
 
     driver_->destroy_window(box);
     sync_driver();
-    EXPECT_EQ(focus(), typing);
-    EXPECT_EQ(XGrabKeyboard(peer_, typing, False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+    EXPECT_EQ(focus(), typing_);
+    EXPECT_EQ(XGrabKeyboard(peer_, typing_, False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
     XUngrabKeyboard(peer_, CurrentTime);
 }
 
@@ -181,25 +194,14 @@ void PrintTo(const FollowOnCase &c, std::ostream *os) { *os << c.what; }
 class BoxAfterMenu : public FocusTest, public ::testing::WithParamInterface<FollowOnCase> {};
 
 TEST_P(BoxAfterMenu, GivesBackTheFocusTheMenuFoundUntilTheProgramWaits) {
-    Window typing = peer_window({300, 300, 400, 400}, "Terminal", "terminal");
-    Window other = peer_window({420, 300, 500, 400}, "Other", "other");
-    XSetInputFocus(peer_, typing, RevertToParent, CurrentTime);
-    XSync(peer_, False);
-    NativeId menu = driver_->create_window({u"VoltrimTest", u"menu", {100, 80, 180, 160}, true, true});
-    driver_->show_window(menu, true);
-    sync_driver();
-    driver_->destroy_window(menu);
+    driver_->destroy_window(shown_popup(u"menu"));
     if (GetParam().waited) settle();
-    XSetInputFocus(peer_, other, RevertToParent, CurrentTime);
-    XSync(peer_, False);
+    focus_other();
 
-    NativeId box = driver_->create_window({u"VoltrimTest", u"box", {100, 80, 180, 160}, true, true});
-    driver_->show_window(box, true);
+    driver_->destroy_window(shown_popup(u"box"));
     sync_driver();
-    driver_->destroy_window(box);
-    sync_driver();
-    EXPECT_EQ(focus(), GetParam().back_on_typing ? typing : other)
-        << "typing is 0x" << std::hex << typing << ", the other 0x" << other;
+    EXPECT_EQ(focus(), GetParam().back_on_typing ? typing_ : other_)
+        << "typing is 0x" << std::hex << typing_ << ", the other 0x" << other_;
 }
 
 INSTANTIATE_TEST_SUITE_P(Focus, BoxAfterMenu,
@@ -207,23 +209,13 @@ INSTANTIATE_TEST_SUITE_P(Focus, BoxAfterMenu,
                                            FollowOnCase{"opened_after_a_wait", true, false}),
                          [](const auto &info) { return std::string(info.param.what); });
 
-TEST_F(InputTest, ABoxLeavesTheFocusAloneWhenTheWindowThatHadItIsGone) {
-    Window typing = peer_window({300, 300, 400, 400}, "Terminal", "terminal");
-    Window other = peer_window({420, 300, 500, 400}, "Other", "other");
-    XSetInputFocus(peer_, typing, RevertToParent, CurrentTime);
-    XSync(peer_, False);
-    NativeId box = driver_->create_window({u"VoltrimTest", u"box", {100, 80, 180, 160}, true, true});
-    driver_->show_window(box, true);
-    sync_driver();
-    XDestroyWindow(peer_, typing);
-    XSetInputFocus(peer_, other, RevertToParent, CurrentTime);
-    XSync(peer_, False);
+TEST_F(FocusTest, ABoxLeavesTheFocusAloneWhenTheWindowThatHadItIsGone) {
+    NativeId box = shown_popup(u"box");
+    XDestroyWindow(peer_, typing_);
+    focus_other();
     driver_->destroy_window(box);
     sync_driver();
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(peer_, &focus, &revert);
-    EXPECT_EQ(focus, other);
+    EXPECT_EQ(focus(), other_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyOnWindow,
