@@ -90,6 +90,7 @@ PointerMessages pointer_messages(Event::Kind kind) {
     case Event::Kind::KeyUp:
     case Event::Kind::Expose:
     case Event::Kind::ScreenChanged:
+    case Event::Kind::Moved:
     case Event::Kind::Close: break;
     }
     return {0, 0};
@@ -163,6 +164,11 @@ void take_event(Context &c, const Event &ev) {
     case Event::Kind::KeyUp: take_key(c, w, ev); return;
     case Event::Kind::Expose: take_expose(w, ev); return;
     case Event::Kind::ScreenChanged: return;  // metrics are read from the driver as they are asked for
+    case Event::Kind::Moved:
+        // Where the display put it: a placement to the same spot then
+        // finds it there and asks the driver nothing.
+        if (w) w->rect = Rect::of(ev.pos, {w->rect.width(), w->rect.height()});
+        return;
     case Event::Kind::Close:
         // A close for a window we do not know closes nothing.
         if (ev.window && !w) return;

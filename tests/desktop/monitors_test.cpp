@@ -8,8 +8,11 @@
 
 #include <functional>
 
+#include <cstdio>
 #include "core/context.h"
+
 #include "desktop_fixture.h"
+#include "moves.h"
 #include "x11/x11_driver.h"
 #include "xorg_dummy.h"
 
@@ -179,6 +182,42 @@ TEST_F(TwoMonitors, GaugeFollowsThePrimaryMonitorWhenItMovesOrChangesSize) {
     set_monitors({"wider", {640, 100, 800, 600}, {0, 0, 640, 480}});
     EXPECT_TRUE(eventually([&] { return geometry(*w) == Geometry{1440 - 50, 104, 46, 24}; }));
     EXPECT_TRUE(on_top(*w));
+}
+
+// The primary monitor changed in one step, to a wider one on the right and
+// back, under a window manager: the gauge goes straight to the new corner,
+// as the server's own events show it, and the program's next tick leaves it
+// there.
+TEST_F(TwoMonitors, GaugeGoesStraightToTheNewPrimaryMonitorsCorner) {
+    const Geometry left{0, 0, 640, 480}, right{640, 0, 800, 600};
+    set_monitors({"primary on the left", left, right});
+    start_window_manager("openbox");
+    if (IsSkipped() || HasFatalFailure()) return;
+    auto g = gauge();
+    auto w = find("Voltrim");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(wait_until([&] { return geometry(*w) == Geometry{590, 4, 46, 24}; }, "the gauge in its corner"));
+    Moves moves(display_name_, *w);
+    struct Step {
+        const char *monitor;
+        Geometry primary;
+        int from, to;
+    };
+    // A monitor set anew as primary takes the mark from the one that had
+    // it, in one request (xrandr will not set an existing one again).
+    for (const Step &s : {Step{"RIGHT", right, 590, 1390}, Step{"LEFT", left, 1390, 590}}) {
+        moves.forget();
+        const auto changed = std::chrono::steady_clock::now();
+        xrandr({"--setmonitor", std::string("*") + s.monitor, monitor_geometry(s.primary), "none"});
+        EXPECT_TRUE(moves.heard_at(s.to, 4, kPatience)) << "the gauge never went to " << s.to << ",4";
+        pause(1.5);  // past the program's next tick
+        const std::string path = moves.path(), a = std::to_string(s.from) + ",4", b = std::to_string(s.to) + ",4";
+        EXPECT_TRUE(path == b || path == a + " " + b) << "the gauge went through " << path;
+        const double ms = moves.ms_to(s.to, 4, changed);
+        std::printf("the gauge in the new corner %.1f ms after xrandr started\n", ms);
+        EXPECT_LT(ms, 500) << "not at once";
+        EXPECT_TRUE(on_top(*w));
+    }
 }
 
 // The screen changes under an open menu: the gauge follows at its next tick

@@ -2,9 +2,14 @@
 
 namespace desktop_test {
 
-Panel::Panel(const std::string &display, int width, int height) : d_(XOpenDisplay(display.c_str())), width_(width) {
+Panel::Panel(const std::string &display, Edge edge, int depth, int screen_width, int screen_height)
+    : d_(XOpenDisplay(display.c_str())), edge_(edge), width_(screen_width), height_(screen_height) {
     if (!d_) return;
-    w_ = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 0, 0, width, height, 0, 0, 0x3060c0);
+    const bool top = edge == Edge::Top;
+    const int x = edge == Edge::Right ? screen_width - depth : 0;
+    const int width = top ? screen_width : depth, height = top ? depth : screen_height;
+    w_ = XCreateSimpleWindow(d_, DefaultRootWindow(d_), x, 0, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), 0, 0, 0x3060c0);
     std::string cls = "VoltrimTestPanel";
     XClassHint hint{cls.data(), cls.data()};
     XSetClassHint(d_, w_, &hint);
@@ -15,7 +20,7 @@ Panel::Panel(const std::string &display, int width, int height) : d_(XOpenDispla
     // takes it for an ordinary window.
     XSizeHints hints{};
     hints.flags = USPosition | USSize;
-    hints.x = 0;
+    hints.x = x;
     hints.y = 0;
     hints.width = width;
     hints.height = height;
@@ -23,7 +28,7 @@ Panel::Panel(const std::string &display, int width, int height) : d_(XOpenDispla
     long motif[5] = {2, 0, 0, 0, 0};  // decorations given, and none
     const Atom motif_hints = XInternAtom(d_, "_MOTIF_WM_HINTS", False);
     XChangeProperty(d_, w_, motif_hints, motif_hints, 32, PropModeReplace, reinterpret_cast<unsigned char *>(motif), 5);
-    reserve(height);
+    reserve(depth);
     XMapWindow(d_, w_);
     XSync(d_, False);
 }
@@ -39,11 +44,14 @@ void Panel::resize(int height) {
     XSync(d_, False);
 }
 
-void Panel::reserve(int height) {
-    // Top, across the whole width; _NET_WM_STRUT for window managers that
-    // read only that.
-    long partial[12] = {0, 0, height, 0, 0, 0, 0, 0, 0, width_ - 1, 0, 0};
-    long full[4] = {0, 0, height, 0};
+void Panel::reserve(int depth) {
+    // Across the whole edge; _NET_WM_STRUT for window managers that read
+    // only that.
+    long partial[12] = {};
+    long full[4] = {};
+    const int side = edge_ == Edge::Left ? 0 : edge_ == Edge::Right ? 1 : 2;
+    partial[side] = full[side] = depth;
+    partial[4 + 2 * side + 1] = (edge_ == Edge::Top ? width_ : height_) - 1;
     XChangeProperty(d_, w_, XInternAtom(d_, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char *>(partial), 12);
     XChangeProperty(d_, w_, XInternAtom(d_, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,

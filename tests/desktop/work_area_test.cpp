@@ -2,7 +2,10 @@
 // manager: it sits 4 pixels inside the corner the panel leaves free and
 // covers none of the panel, and follows a panel that comes, grows and goes.
 
+#include <cstdio>
+
 #include "desktop_fixture.h"
+#include "moves.h"
 #include "panel.h"
 
 using namespace desktop_test;
@@ -97,3 +100,71 @@ TEST_F(Desktop, ABadAreaStopsTheGaugeNamingTheSetting) {
     EXPECT_NE(o.err.find("VOLTRIM_AREA=panel: expected workarea or monitor"), std::string::npos) << o.err;
     EXPECT_FALSE(find("Voltrim", 0.5, false)) << "a window came up";
 }
+
+// A panel down the right or the left side, coming and going: the gauge
+// goes straight to its corner of the new area, as the server's own events
+// show it, and the program's next tick leaves it there.
+namespace {
+
+struct SideCase {
+    const char *what;
+    Panel::Edge edge;
+    int x;  // the gauge's place on the root while the panel is there
+};
+
+std::ostream &operator<<(std::ostream &out, const SideCase &c) { return out << c.what; }
+
+class SidePanel : public Desktop, public testing::WithParamInterface<SideCase> {
+protected:
+    void SetUp() override {
+        Desktop::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        start_window_manager("openbox");
+    }
+};
+
+}  // namespace
+
+TEST_P(SidePanel, GaugeGoesStraightToTheCornerAndStays) {
+    const SideCase &c = GetParam();
+    auto g = gauge();
+    auto w = find("Voltrim");
+    ASSERT_TRUE(w);
+    const int free_x = kWidth - 50;
+    ASSERT_TRUE(wait_until([&] { return geometry(*w) == Geometry{free_x, 4, 46, 24}; }, "the gauge in its corner"));
+    Moves moves(display_name_, *w);
+    std::optional<Panel> panel;
+    for (const bool coming : {true, false}) {
+        const int from = coming ? free_x : c.x, to = coming ? c.x : free_x;
+        moves.forget();
+        const auto changed = std::chrono::steady_clock::now();
+        if (coming) panel.emplace(display_name_, c.edge, 60, kWidth, kHeight);
+        else panel.reset();
+        const std::string when = coming ? "as the panel came" : "as the panel went";
+        if (from == to) EXPECT_TRUE(wait_until([&] { return geometry(*w).x == to; }, "the gauge at its place " + when));
+        else EXPECT_TRUE(moves.heard_at(to, 4, kPatience)) << "the gauge never went to " << to << ",4 " << when;
+        // Past the program's next tick, which must find it in place.
+        pause(1.5);
+        // Raised where it was, then moved once, to its corner.
+        const std::string path = moves.path(), a = std::to_string(from) + ",4", b = std::to_string(to) + ",4";
+        EXPECT_TRUE(path.empty() || path == a || path == b || path == a + " " + b)
+            << when << ": the gauge went through " << path;
+        if (from != to) {
+            const double ms = moves.ms_to(to, 4, changed);
+            RecordProperty(std::string(coming ? "came" : "went") + "_ms", std::to_string(ms));
+            std::printf("the gauge in its corner %.1f ms after the panel %s\n", ms, coming ? "came" : "went");
+            // At once, not at the program's next tick (up to a second away):
+            // a bound a loaded machine keeps to.
+            EXPECT_LT(ms, 500) << when;
+        }
+        if (coming) {
+            const Geometry bar = on_root(panel->window());
+            EXPECT_FALSE(overlap(geometry(*w), bar)) << "over the panel at x " << bar.x;
+        }
+    }
+    EXPECT_TRUE(g->running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, SidePanel,
+                         testing::Values(SideCase{"right", Panel::Edge::Right, 640 - 60 - 50},
+                                         SideCase{"left", Panel::Edge::Left, 640 - 50}));

@@ -129,35 +129,50 @@ struct FocusCase {
 };
 void PrintTo(const FocusCase &c, std::ostream *os) { *os << c.what; }
 
-class BoxFocus : public InputTest, public ::testing::WithParamInterface<FocusCase> {
+// Another program's window has the focus; another beside it.
+class FocusTest : public InputTest {
 protected:
+    void SetUp() override {
+        InputTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        typing_ = peer_window({300, 300, 400, 400}, "Terminal", "terminal");
+        other_ = peer_window({420, 300, 500, 400}, "Other", "other");
+        XSetInputFocus(peer_, typing_, RevertToParent, CurrentTime);
+        XSync(peer_, False);
+    }
     Window focus() const {
         Window w = 0;
         int revert = 0;
         XGetInputFocus(peer_, &w, &revert);
         return w;
     }
-};
-
-TEST_P(BoxFocus, TheKeyboardIsTheBoxsUntilItGoesAndTheFocusNever) {
-    Window typing = peer_window({300, 300, 400, 400}, "Terminal", "terminal");
-    Window other = peer_window({420, 300, 500, 400}, "Other", "other");
-    XSetInputFocus(peer_, typing, RevertToParent, CurrentTime);
-    XSync(peer_, False);
-    NativeId box = driver_->create_window({u"VoltrimTest", u"box", {100, 80, 180, 160}, true, true});
-    driver_->show_window(box, true);
-    sync_driver();
-    EXPECT_EQ(focus(), typing) << "the box took the focus";
-    EXPECT_EQ(XGrabKeyboard(peer_, typing, False, GrabModeAsync, GrabModeAsync, CurrentTime), AlreadyGrabbed);
-    if (GetParam().moved_meanwhile) {
-        XSetInputFocus(peer_, other, RevertToParent, CurrentTime);
+    // As the window manager, or the user, would.
+    void focus_other() {
+        XSetInputFocus(peer_, other_, RevertToParent, CurrentTime);
         XSync(peer_, False);
     }
+    // A window of ours that takes the keyboard (a menu, a box), shown.
+    NativeId shown_popup(const std::u16string &title) {
+        NativeId id = driver_->create_window({u"VoltrimTest", title, {100, 80, 180, 160}, true, true});
+        driver_->show_window(id, true);
+        sync_driver();
+        return id;
+    }
+    Window typing_ = 0, other_ = 0;
+};
+
+class BoxFocus : public FocusTest, public ::testing::WithParamInterface<FocusCase> {};
+
+TEST_P(BoxFocus, TheKeyboardIsTheBoxsUntilItGoesAndTheFocusNever) {
+    NativeId box = shown_popup(u"box");
+    EXPECT_EQ(focus(), typing_) << "the box took the focus";
+    EXPECT_EQ(XGrabKeyboard(peer_, typing_, False, GrabModeAsync, GrabModeAsync, CurrentTime), AlreadyGrabbed);
+    if (GetParam().moved_meanwhile) focus_other();
 
     driver_->destroy_window(box);
     sync_driver();
-    EXPECT_EQ(focus(), typing);
-    EXPECT_EQ(XGrabKeyboard(peer_, typing, False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+    EXPECT_EQ(focus(), typing_);
+    EXPECT_EQ(XGrabKeyboard(peer_, typing_, False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
     XUngrabKeyboard(peer_, CurrentTime);
 }
 
@@ -165,23 +180,42 @@ INSTANTIATE_TEST_SUITE_P(Focus, BoxFocus,
                          ::testing::Values(FocusCase{"left_alone", false}, FocusCase{"moved_meanwhile", true}),
                          [](const auto &info) { return std::string(info.param.what); });
 
-TEST_F(InputTest, ABoxLeavesTheFocusAloneWhenTheWindowThatHadItIsGone) {
-    Window typing = peer_window({300, 300, 400, 400}, "Terminal", "terminal");
-    Window other = peer_window({420, 300, 500, 400}, "Other", "other");
-    XSetInputFocus(peer_, typing, RevertToParent, CurrentTime);
-    XSync(peer_, False);
-    NativeId box = driver_->create_window({u"VoltrimTest", u"box", {100, 80, 180, 160}, true, true});
-    driver_->show_window(box, true);
+// A box that a menu's item opens gives back the focus the menu found, even
+// when the window manager gave it to another window as the menu went (the
+// one under the pointer); once the program has waited for the user, a box
+// finds the focus anew.
+struct FollowOnCase {
+    const char *what;
+    bool waited;  // between the menu going and the box coming
+    bool back_on_typing;
+};
+void PrintTo(const FollowOnCase &c, std::ostream *os) { *os << c.what; }
+
+class BoxAfterMenu : public FocusTest, public ::testing::WithParamInterface<FollowOnCase> {};
+
+TEST_P(BoxAfterMenu, GivesBackTheFocusTheMenuFoundUntilTheProgramWaits) {
+    driver_->destroy_window(shown_popup(u"menu"));
+    if (GetParam().waited) settle();
+    focus_other();
+
+    driver_->destroy_window(shown_popup(u"box"));
     sync_driver();
-    XDestroyWindow(peer_, typing);
-    XSetInputFocus(peer_, other, RevertToParent, CurrentTime);
-    XSync(peer_, False);
+    EXPECT_EQ(focus(), GetParam().back_on_typing ? typing_ : other_)
+        << "typing is 0x" << std::hex << typing_ << ", the other 0x" << other_;
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, BoxAfterMenu,
+                         ::testing::Values(FollowOnCase{"opened_by_its_item", false, true},
+                                           FollowOnCase{"opened_after_a_wait", true, false}),
+                         [](const auto &info) { return std::string(info.param.what); });
+
+TEST_F(FocusTest, ABoxLeavesTheFocusAloneWhenTheWindowThatHadItIsGone) {
+    NativeId box = shown_popup(u"box");
+    XDestroyWindow(peer_, typing_);
+    focus_other();
     driver_->destroy_window(box);
     sync_driver();
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(peer_, &focus, &revert);
-    EXPECT_EQ(focus, other);
+    EXPECT_EQ(focus(), other_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyOnWindow,

@@ -78,6 +78,9 @@ bool X11Driver::wait_event(Millis deadline, Event &out) {
             looked_after_ = sent;
             if (XEventsQueued(d, QueuedAfterReading) > 0) continue;
         }
+        // The program waits for the user: the focus a popup finds from now
+        // on is the user's, not one the window manager gave meanwhile.
+        focus_carried_ = false;
         std::array<pollfd, 2> fds{{{connection_->fd(), POLLIN, 0}, {signals_->fd(), POLLIN, 0}}};
         int timeout = deadline == kForever ? -1 : static_cast<int>(std::min<Millis>(left, INT_MAX));
         if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) {
@@ -103,6 +106,9 @@ void X11Driver::take_queued_events() {
     if (area_stale_) {
         area_stale_ = false;
         follow_screen();
+        // Its questions went through xcb, which may have queued events
+        // meanwhile where Xlib's count of requests does not show it.
+        looked_after_ = 0;
     }
     if (obscured_) {
         if (NativeWindow *w = find(obscured_); w && w->topmost && w->visible) keep_band_on_top(*w);
@@ -133,24 +139,22 @@ void X11Driver::follow(const XEvent &event) {
     const Window w = event.xany.window;
     if (event.type == ConfigureNotify && event.xconfigure.window == connection_->root()) {
         root_size_ = {event.xconfigure.width, event.xconfigure.height};
-        area_stale_ = true;
+        area_stale_ = monitors_stale_ = true;
         return;
     }
+    // The monitors are asked for again only when RandR says they changed.
     if (monitors_.changed_by(event)) {
-        area_stale_ = true;
+        area_stale_ = monitors_stale_ = true;
         return;
     }
-    // A panel's window may restack the band as well.
+    // A panel's window may restack the band as well; a window mapped on the
+    // root counts as a possible panel only where panels are followed there.
     if (work_area_.changed_by(event)) area_stale_ = true;
     if (compositing_.changed_by(event)) {
         // Nothing was followed while the server's word was good.
         for (auto &[xid, mine] : windows_) mine.restacked = true;
         return;
     }
-    // A panel of its own on a root with no window manager to list it.
-    if (event.type == MapNotify && event.xmap.event == connection_->root() && !event.xmap.override_redirect &&
-        !ours(event.xmap.window))
-        area_stale_ = true;
     if (restacks_band(event)) {
         restacked_ = true;
         return;

@@ -4,8 +4,8 @@
 // manager moves the focus meanwhile. It never takes the focus itself: a
 // focus left on a window the window manager does not know (or reverting to
 // PointerRoot once it went) is one some window managers never mend. When
-// the last of them goes, the window that had the focus gets it back, through
-// the window manager if one moved it meanwhile.
+// the last of them is gone from the screen, the window that had the focus
+// gets it back, through the window manager if there is one.
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -43,7 +43,10 @@ void X11Driver::grab_keyboard(Window xid, bool owner_events) {
 
 void X11Driver::take_keyboard(NativeWindow &w) {
     Display *d = display();
-    if (focus_.empty()) XGetInputFocus(d, &focus_before_, &revert_before_);
+    // A popup that follows on from one just gone gives back the focus seen
+    // before that one: the window manager may have moved it meanwhile, to
+    // the window the last one uncovered under the pointer.
+    if (focus_.empty() && !std::exchange(focus_carried_, false)) XGetInputFocus(d, &focus_before_, &revert_before_);
     std::erase(focus_, w.xid);
     focus_.push_back(w.xid);
     // Not owner_events: every key comes to this window, wherever the focus is.
@@ -64,28 +67,31 @@ void X11Driver::leave_keyboard(Window xid) {
     give_focus_back();
 }
 
-// Asked only as the last popup goes. Where the focus was nowhere, or on a
-// window that has gone, the window manager decides, as without us.
+// Asked only as the last popup has gone from the screen. Where the focus
+// was nowhere, or on a window that has gone, the window manager decides, as
+// without us.
 void X11Driver::give_focus_back() {
-    const Window before = std::exchange(focus_before_, 0);
+    const Window before = focus_before_;
+    focus_carried_ = true;
     if (before == kNone || before == PointerRoot || ours(before)) return;
     Display *d = display();
     ErrorTrap trap(d);
-    Window now = 0;
-    int revert = 0;
-    XGetInputFocus(d, &now, &revert);
     XWindowAttributes attributes{};
-    if (now == before || !XGetWindowAttributes(d, before, &attributes) || trap.failed() ||
-        attributes.map_state != IsViewable)
-        return;
+    if (!XGetWindowAttributes(d, before, &attributes) || trap.failed() || attributes.map_state != IsViewable) return;
     const Window root = connection_->root();
     const Atoms &atoms = connection_->atoms();
     if (!long_property(d, root, atoms.net_supporting_wm_check, XA_WINDOW)) {
-        XSetInputFocus(d, before, revert_before_, CurrentTime);
+        Window now = 0;
+        int revert = 0;
+        XGetInputFocus(d, &now, &revert);
+        if (now != before) XSetInputFocus(d, before, revert_before_, CurrentTime);
         return;
     }
     // A window manager keeps its own idea of the focus: it is asked, as a
-    // pager would, for the client that holds the window.
+    // pager would, for the client that holds the window; also when the focus
+    // is still there, since the window that the popup uncovered under the
+    // pointer may take it yet (i3, awesome). The popup is unmapped already,
+    // so the manager hears of that pointer's entry before this request.
     Window client = before;
     for (Window w = before; w && w != root; w = parent_of(d, w).value_or(0))
         if (has_property(d, w, atoms.wm_state)) {

@@ -1,5 +1,11 @@
 #include "window_query.h"
 
+#include <X11/Xlib-xcb.h>
+#include <xcb/xcbext.h>
+
+#include <cstdlib>
+#include <utility>
+
 #include "text_encoding.h"
 
 namespace plat::x11 {
@@ -112,6 +118,68 @@ bool wants_above(const Connection &connection, Window w) {
     for (unsigned long i = 0; i < p.count; ++i)
         if (states[i] == connection.atoms().net_wm_state_above) return true;
     return false;
+}
+
+Questions::Questions(Display *display) : connection_(XGetXCBConnection(display)) {}
+
+Questions::~Questions() {
+    for (unsigned int sequence : asked_)
+        if (sequence) xcb_discard_reply(connection_, sequence);
+}
+
+size_t Questions::property(Window w, Atom property, Atom type) {
+    asked_.push_back(xcb_get_property(connection_, 0, static_cast<xcb_window_t>(w), static_cast<xcb_atom_t>(property),
+                                      static_cast<xcb_atom_t>(type), 0, 1 << 16)
+                         .sequence);
+    return asked_.size() - 1;
+}
+
+size_t Questions::attributes(Window w) {
+    asked_.push_back(xcb_get_window_attributes(connection_, static_cast<xcb_window_t>(w)).sequence);
+    return asked_.size() - 1;
+}
+
+size_t Questions::children(Window w) {
+    asked_.push_back(xcb_query_tree(connection_, static_cast<xcb_window_t>(w)).sequence);
+    return asked_.size() - 1;
+}
+
+void *Questions::reply(size_t question) {
+    if (question >= asked_.size() || !asked_[question]) return nullptr;
+    xcb_generic_error_t *error = nullptr;
+    void *out = xcb_wait_for_reply(connection_, std::exchange(asked_[question], 0), &error);
+    std::free(error);
+    return out;
+}
+
+std::optional<std::vector<long>> Questions::longs(size_t question) {
+    auto *r = static_cast<xcb_get_property_reply_t *>(reply(question));
+    if (!r) return std::nullopt;
+    std::optional<std::vector<long>> out;
+    if (r->type != XCB_NONE && r->format == 32) {
+        const auto *values = static_cast<const int32_t *>(xcb_get_property_value(r));
+        // Signed, as Xlib gives 32-bit values.
+        out.emplace(values, values + xcb_get_property_value_length(r) / 4);
+    }
+    std::free(r);
+    return out;
+}
+
+std::optional<int> Questions::map_state(size_t question) {
+    auto *r = static_cast<xcb_get_window_attributes_reply_t *>(reply(question));
+    if (!r) return std::nullopt;
+    const int state = r->map_state;
+    std::free(r);
+    return state;
+}
+
+std::optional<std::vector<Window>> Questions::windows(size_t question) {
+    auto *r = static_cast<xcb_query_tree_reply_t *>(reply(question));
+    if (!r) return std::nullopt;
+    const xcb_window_t *children = xcb_query_tree_children(r);
+    std::vector<Window> out(children, children + xcb_query_tree_children_length(r));
+    std::free(r);
+    return out;
 }
 
 }  // namespace plat::x11

@@ -2,6 +2,8 @@
 // answer "nothing" for a window that has gone; run them under an ErrorTrap.
 #pragma once
 
+#include <xcb/xcb.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,5 +28,33 @@ std::string name_of(const Connection &connection, Window w);
 std::optional<std::vector<long>> long_property(Display *display, Window w, Atom property, Atom type);
 // Marked to stay above ordinary windows.
 bool wants_above(const Connection &connection, Window w);
+
+// Questions asked together: each is sent as it is asked, and the first
+// answer taken waits for them all at once (xcb's cookies), so a batch costs
+// one round trip however many windows it asks about. A window that has
+// gone answers nothing, and no error reaches the error handler.
+class Questions {
+public:
+    explicit Questions(Display *display);
+    ~Questions();
+    Questions(const Questions &) = delete;
+    Questions &operator=(const Questions &) = delete;
+
+    // The numbers to take the answers by.
+    size_t property(Window w, Atom property, Atom type);  // 32-bit values, as long_property gives them
+    size_t attributes(Window w);
+    size_t children(Window w);
+
+    std::optional<std::vector<long>> longs(size_t question);
+    // The window's map state (IsUnmapped, IsUnviewable, IsViewable).
+    std::optional<int> map_state(size_t question);
+    std::optional<std::vector<Window>> windows(size_t question);
+
+private:
+    void *reply(size_t question);
+
+    xcb_connection_t *connection_;
+    std::vector<unsigned int> asked_;  // xcb's sequence numbers; 0 once answered
+};
 
 }  // namespace plat::x11

@@ -1,6 +1,9 @@
 #include "work_area.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <utility>
 
 #include "window_query.h"
 
@@ -80,82 +83,179 @@ bool WorkArea::changed_by(const XEvent &event) {
     const Window w = event.xany.window;
     if (event.type == PropertyNotify) {
         const Atom a = event.xproperty.atom;
-        if (w == connection_.root())
-            return a == atoms.net_workarea || a == atoms.net_client_list || a == atoms.net_current_desktop ||
-                   a == atoms.net_supporting_wm_check;
-        return watched_.count(w) && (a == atoms.net_wm_strut || a == atoms.net_wm_strut_partial);
-    }
-    if (root_children_ && w == connection_.root()) {
-        switch (event.type) {
-        case MapNotify: return !event.xmap.override_redirect;
-        case UnmapNotify:
-        case ReparentNotify:
-        case DestroyNotify: return true;
-        default: return false;
+        if (w == connection_.root()) {
+            if (a == atoms.net_client_list) list_stale_ = true;
+            else if (a == atoms.net_workarea || a == atoms.net_current_desktop) workarea_stale_ = true;
+            else if (a == atoms.net_supporting_wm_check) rescan_ = true;
+            else return false;
+            return true;
         }
+        if (!panels_.count(w) || (a != atoms.net_wm_strut && a != atoms.net_wm_strut_partial)) return false;
+        restrut_.insert(w);
+        return true;
     }
-    if (!watched_.count(w)) return false;
+    if (w == connection_.root()) {
+        if (!root_children_) return false;
+        if (event.type == MapNotify && !event.xmap.override_redirect) {
+            came_.insert(event.xmap.window);
+            return true;
+        }
+        // A client put in its frame after the frame was mapped.
+        if (event.type == ReparentNotify && !event.xreparent.override_redirect) {
+            came_.insert(event.xreparent.window);
+            return true;
+        }
+        // A frame that goes takes its client with it: that one says so.
+        if (event.type == DestroyNotify) seen_.erase(event.xdestroywindow.window);
+        return false;
+    }
+    auto panel = panels_.find(w);
+    if (panel == panels_.end()) return false;
     switch (event.type) {
-    case DestroyNotify: watched_.erase(w); return true;
-    case MapNotify:
-    case UnmapNotify:
-    case ConfigureNotify: return true;
+    case DestroyNotify:
+        panels_.erase(panel);
+        seen_.erase(w);
+        restrut_.erase(w);
+        return true;
+    case MapNotify: panel->second.mapped = true; return panel->second.has_strut;
+    case UnmapNotify: panel->second.mapped = false; return panel->second.has_strut;
     default: return false;
     }
 }
 
-std::set<Window> WorkArea::candidates(const std::optional<std::vector<long>> &workarea) {
+// Each window's struts, type and map state, for all of them at once. One
+// that may be a panel is followed from then on, and asked again once it
+// is, so that nothing it did meanwhile goes unseen; the rest are not asked
+// about again while they are listed.
+void WorkArea::examine(const std::vector<Window> &windows) {
+    Display *d = connection_.display();
+    const Atoms &atoms = connection_.atoms();
+    struct Asked {
+        Window w;
+        size_t partial, full, type, attributes;
+    };
+    Questions q(d);
+    std::vector<Asked> asked;
+    for (Window w : windows)
+        if (seen_.insert(w).second)
+            asked.push_back({w, q.property(w, atoms.net_wm_strut_partial, XA_CARDINAL),
+                             q.property(w, atoms.net_wm_strut, XA_CARDINAL),
+                             q.property(w, atoms.net_wm_window_type, XA_ATOM), q.attributes(w)});
+    std::optional<ErrorTrap> trap;
+    for (const Asked &a : asked) {
+        Panel p;
+        auto partial = q.longs(a.partial);
+        auto full = q.longs(a.full);
+        const auto types = q.longs(a.type);
+        const auto state = q.map_state(a.attributes);
+        if (!state) {
+            seen_.erase(a.w);  // gone already
+            continue;
+        }
+        p.has_strut = partial || full;
+        if (partial) p.partial = std::move(*partial);
+        if (full) p.full = std::move(*full);
+        p.mapped = *state != IsUnmapped;
+        const bool dock = types && std::find(types->begin(), types->end(),
+                                             static_cast<long>(atoms.net_wm_window_type_dock)) != types->end();
+        // Also while it is not mapped yet: a window manager lists a panel
+        // before it shows it.
+        if (!p.has_strut && !dock) continue;
+        if (!trap) trap.emplace(d);
+        XSelectInput(d, a.w, PropertyChangeMask | StructureNotifyMask);
+        panels_[a.w] = std::move(p);
+        restrut_.insert(a.w);
+    }
+}
+
+void WorkArea::reread_panels() {
+    if (restrut_.empty()) return;
+    Questions q(connection_.display());
+    struct Asked {
+        Window w;
+        size_t partial, full, attributes;
+    };
+    std::vector<Asked> asked;
+    for (Window w : std::exchange(restrut_, {}))
+        asked.push_back({w, q.property(w, connection_.atoms().net_wm_strut_partial, XA_CARDINAL),
+                         q.property(w, connection_.atoms().net_wm_strut, XA_CARDINAL), q.attributes(w)});
+    for (const auto &[w, partial, full, attributes] : asked) {
+        auto p = q.longs(partial), f = q.longs(full);
+        const auto state = q.map_state(attributes);
+        auto it = panels_.find(w);
+        if (it == panels_.end()) continue;
+        if (!state) {
+            panels_.erase(it);  // gone; its DestroyNotify may be on its way
+            seen_.erase(w);
+            continue;
+        }
+        it->second.mapped = *state != IsUnmapped;
+        it->second.has_strut = p || f;
+        it->second.partial = p ? std::move(*p) : std::vector<long>{};
+        it->second.full = f ? std::move(*f) : std::vector<long>{};
+    }
+}
+
+void WorkArea::refresh() {
     Display *d = connection_.display();
     const Window root = connection_.root();
     const Atoms &atoms = connection_.atoms();
-    // The window manager's clients, docks among them, and whatever sits on
-    // the root by itself (a panel with no window manager, or one it leaves
-    // alone).
-    std::set<Window> out;
-    if (auto clients = long_property(d, root, atoms.net_client_list, XA_WINDOW))
-        for (long c : *clients) out.insert(static_cast<Window>(c));
-    root_children_ = !workarea && long_property(d, root, atoms.net_supporting_wm_check, XA_WINDOW);
-    for (Window child : children_of(d, root)) {
-        out.insert(child);
-        if (root_children_) out.insert(client_of(connection_, child));
+    const bool rescan = std::exchange(rescan_, false);
+    Questions q(d);
+    const size_t none = SIZE_MAX;
+    size_t check = none, list = none, area = none, desktop = none, tree = none;
+    if (rescan) {
+        check = q.property(root, atoms.net_supporting_wm_check, XA_WINDOW);
+        tree = q.children(root);
     }
-    return out;
-}
-
-bool WorkArea::read_panel(Window w, Size root_size, std::vector<Strut> &struts) {
-    Display *d = connection_.display();
-    const Atoms &atoms = connection_.atoms();
-    std::vector<Strut> own;
-    bool has_strut = false;
-    if (auto partial = long_property(d, w, atoms.net_wm_strut_partial, XA_CARDINAL)) {
-        has_strut = true;
-        own = struts_from_partial(*partial, root_size);
-    } else if (auto full = long_property(d, w, atoms.net_wm_strut, XA_CARDINAL)) {
-        has_strut = true;
-        own = struts_from_full(*full, root_size);
+    if (rescan || std::exchange(list_stale_, false)) list = q.property(root, atoms.net_client_list, XA_WINDOW);
+    if (rescan || std::exchange(workarea_stale_, false)) {
+        area = q.property(root, atoms.net_workarea, XA_CARDINAL);
+        desktop = q.property(root, atoms.net_current_desktop, XA_CARDINAL);
     }
-    bool dock = false;
-    if (auto types = long_property(d, w, atoms.net_wm_window_type, XA_ATOM))
-        dock =
-            std::find(types->begin(), types->end(), static_cast<long>(atoms.net_wm_window_type_dock)) != types->end();
-    // Also while it is not mapped yet: a window manager lists a panel
-    // before it shows it.
-    if ((has_strut || dock) && watched_.insert(w).second) XSelectInput(d, w, PropertyChangeMask | StructureNotifyMask);
-    XWindowAttributes attributes{};
-    // Mapped, if not yet inside a frame that is.
-    if (!has_strut || !XGetWindowAttributes(d, w, &attributes) || attributes.map_state == IsUnmapped) return false;
-    struts.insert(struts.end(), own.begin(), own.end());
-    return true;
+    if (area != none) {
+        workarea_ = q.longs(area);
+        auto current = q.longs(desktop);
+        desktop_ = current && !current->empty() ? std::clamp((*current)[0], 0L, kMaxStrut) : 0;
+    }
+    std::vector<Window> look;
+    if (list != none) {
+        std::set<Window> now;
+        if (auto clients = q.longs(list))
+            for (long c : *clients) now.insert(static_cast<Window>(c));
+        // Those that went are forgotten; a panel among them says so itself.
+        for (Window gone : clients_)
+            if (!now.count(gone) && !panels_.count(gone)) seen_.erase(gone);
+        for (Window c : now)
+            if (!clients_.count(c)) look.push_back(c);
+        clients_ = std::move(now);
+    }
+    if (rescan) {
+        root_children_ = !workarea_ && q.longs(check);
+        seen_.clear();
+        // Whatever sits on the root by itself: a panel with no window
+        // manager, or one it leaves alone.
+        for (Window child : q.windows(tree).value_or(std::vector<Window>{})) came_.insert(child);
+        look.insert(look.end(), clients_.begin(), clients_.end());
+    }
+    if (!came_.empty()) {
+        ErrorTrap trap(d);
+        for (Window w : std::exchange(came_, {})) {
+            if (seen_.count(w)) continue;  // a frame mapped again
+            look.push_back(w);
+            // A frame holds the client that may be a panel.
+            if (root_children_) look.push_back(client_of(connection_, w));
+        }
+    }
+    examine(look);
+    reread_panels();
 }
 
 // One rectangle for all monitors: what it leaves of this one.
-Rect WorkArea::published(const std::vector<long> &area, const Rect &monitor) const {
+Rect WorkArea::published(const Rect &monitor) const {
+    const std::vector<long> &area = *workarea_;
     if (area.size() < 4) return monitor;
-    Display *d = connection_.display();
-    size_t i = 0;
-    if (auto desktop = long_property(d, connection_.root(), connection_.atoms().net_current_desktop, XA_CARDINAL);
-        desktop && !desktop->empty())
-        i = static_cast<size_t>(std::clamp((*desktop)[0], 0L, kMaxStrut)) * 4;
+    size_t i = static_cast<size_t>(desktop_) * 4;
     if (i + 4 > area.size()) i = 0;
     const Rect r =
         Rect{clamped(area[i]), clamped(area[i + 1]), clamped(area[i] + area[i + 2]), clamped(area[i + 1] + area[i + 3])}
@@ -165,14 +265,18 @@ Rect WorkArea::published(const std::vector<long> &area, const Rect &monitor) con
 
 Rect WorkArea::read(const Rect &monitor, Size root_size) {
     if (whole_monitor_) return monitor;
-    Display *d = connection_.display();
-    ErrorTrap trap(d);
-    const auto workarea = long_property(d, connection_.root(), connection_.atoms().net_workarea, XA_CARDINAL);
+    refresh();
     std::vector<Strut> struts;
     bool any_strut = false;
-    for (Window w : candidates(workarea)) any_strut = read_panel(w, root_size, struts) || any_strut;
+    for (const auto &[w, p] : panels_) {
+        if (!p.has_strut || !p.mapped) continue;
+        any_strut = true;
+        const auto own = !p.partial.empty() || p.full.empty() ? struts_from_partial(p.partial, root_size)
+                                                              : struts_from_full(p.full, root_size);
+        struts.insert(struts.end(), own.begin(), own.end());
+    }
     if (any_strut) return free_area(monitor, struts);
-    return workarea ? published(*workarea, monitor) : monitor;
+    return workarea_ ? published(monitor) : monitor;
 }
 
 }  // namespace plat::x11

@@ -5,9 +5,10 @@
 // one; _NET_WORKAREA, one rectangle over every monitor, stands in only where
 // no panel says what it reserves. The panels and the root tell when that may
 // have changed (property and structure events), so nothing is asked while
-// nothing moves.
+// nothing moves, and then only of the windows that came or changed.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <span>
@@ -39,29 +40,47 @@ public:
     // `whole_monitor`: the panels are not kept free (VOLTRIM_AREA=monitor).
     WorkArea(const Connection &connection, bool whole_monitor);
 
-    // True when `event` may change what the panels reserve; read() then
-    // brings it up to date.
+    // Notes what `event` changed of the panels, from the event itself where
+    // it can; true when the area may have changed, and read() then asks
+    // the server for just what it has to.
     [[nodiscard]] bool changed_by(const XEvent &event);
-    // Asks the server for every panel's struts and follows the panels found.
     [[nodiscard]] Rect read(const Rect &monitor, Size root_size);
     // A window manager that publishes no work area (i3) may list no panel
-    // among its clients either: a panel then shows only as a window mapped,
-    // framed or gone on the root, which the driver follows for it.
+    // among its clients either: a panel then shows only as a window mapped
+    // on the root, which the driver follows for it.
     bool follows_root_children() const { return root_children_; }
 
 private:
-    // Every window that may be a panel; notes whether the root's children
-    // need following.
-    std::set<Window> candidates(const std::optional<std::vector<long>> &workarea);
-    // Adds the struts of `w` if it is a mapped panel, and follows it if it
-    // is a panel at all; whether it has struts.
-    bool read_panel(Window w, Size root_size, std::vector<Strut> &struts);
-    Rect published(const std::vector<long> &area, const Rect &monitor) const;
+    // A window that is a panel, or may become one (a dock without struts
+    // yet): its strut, map and destruction are followed.
+    struct Panel {
+        std::vector<long> partial, full;  // the properties' values; empty when not set
+        bool has_strut = false;
+        bool mapped = false;  // by its client, if not yet inside a frame that is
+    };
+
+    // The root's properties that changed, then the windows that came, each
+    // set of questions sent together and answered together.
+    void refresh();
+    void examine(const std::vector<Window> &windows);
+    void reread_panels();
+    Rect published(const Rect &monitor) const;
 
     const Connection &connection_;
     bool whole_monitor_;
     bool root_children_ = false;
-    std::set<Window> watched_;  // panels whose strut, map and destruction we hear of
+    // Everything to be read again: at the start, and when a window manager
+    // comes or goes.
+    bool rescan_ = true;
+    bool list_stale_ = false;
+    bool workarea_stale_ = false;
+    std::optional<std::vector<long>> workarea_;
+    long desktop_ = 0;
+    std::set<Window> clients_;  // as the window manager last listed them
+    std::set<Window> seen_;     // looked at already, panels or not
+    std::map<Window, Panel> panels_;
+    std::set<Window> came_;     // mapped on the root since the last read
+    std::set<Window> restrut_;  // panels to ask again: their struts changed, or they were just followed
 };
 
 }  // namespace plat::x11

@@ -137,9 +137,9 @@ void X11Driver::destroy_window(NativeId id) {
     NativeWindow *w = find(id);
     if (!w) return;
     if (grab_ == w->xid) release_pointer();
-    leave_keyboard(w->xid);
     std::erase(band_, w->xid);
     XDestroyWindow(display(), w->xid);
+    leave_keyboard(w->xid);
     claims_.release(w->class_name);
     std::erase_if(pending_, [id](const Event &e) { return e.window == id; });
     windows_.erase(w->xid);
@@ -153,8 +153,10 @@ void X11Driver::show_window(NativeId id, bool visible) {
     w->shared_cover = false;
     w->restacked = true;
     if (!visible) {
-        leave_keyboard(w->xid);
+        // Unmapped first: the focus goes back after whatever the window
+        // manager does for the window uncovered.
         XUnmapWindow(display(), w->xid);
+        leave_keyboard(w->xid);
         return;
     }
     w->exposing = true;

@@ -74,9 +74,13 @@ public:
     bool wait_event(Millis deadline, Event &out) override;
     int scale() const override { return scaling_.n; }
 
-    // Requests sent on the driver's connection so far; every round trip is
-    // one, so tests count them by it.
-    unsigned long requests_sent() const { return NextRequest(display()) - 1; }
+    // Requests sent on the driver's connection so far, as the server numbers
+    // them; every round trip is one, so tests count them by it. The no-op
+    // that brings Xlib's count up to what went through xcb is left out.
+    unsigned long requests_sent() {
+        XNoOp(display());
+        return NextRequest(display()) - 1 - ++counting_noops_;
+    }
 
 private:
     NativeWindow *find(NativeId id);
@@ -114,8 +118,9 @@ private:
     // screen.cpp
     // A rect of the layer's on the root window, in device pixels.
     Rect on_root(const Rect &layer) const;
-    // The monitors and the panels read again; the program's windows move
-    // with the work area's corner.
+    // The monitors (when RandR said so) and the panels read again; the
+    // program's windows keep their distance to the nearer edges of the
+    // work area, and the layer hears where they went.
     void follow_screen();
 
     // events.cpp
@@ -137,6 +142,9 @@ private:
     std::vector<Window> focus_;
     Window focus_before_ = 0;
     int revert_before_ = 0;
+    // The last of them went and the program has not waited since: a popup
+    // shown now (the box of a menu's item) follows on from them.
+    bool focus_carried_ = false;
     Scaling scaling_;
     // Device pixels, as everything the server says.
     Size root_size_;
@@ -144,6 +152,7 @@ private:
     WorkArea work_area_;
     Rect area_;  // the primary monitor's work area, root coordinates: the screen the program sees
     bool area_stale_ = false;
+    bool monitors_stale_ = false;  // RandR said they changed
     bool following_restacks_ = false;
     bool restacked_ = false;  // in the events just read
     Compositing compositing_;
@@ -151,7 +160,8 @@ private:
     // What the last poll() found readable and has not been read yet.
     bool display_readable_ = false;
     bool signal_readable_ = false;
-    unsigned long looked_after_ = 0;  // the request serial after which xcb's queue was last drained
+    unsigned long looked_after_ = 0;
+    unsigned long counting_noops_ = 0;  // the request serial after which xcb's queue was last drained
     // A band window that X reported covered in the events just read.
     Window obscured_ = 0;
     static constexpr int kMaxCoverStreak = 4;

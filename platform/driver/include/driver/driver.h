@@ -51,7 +51,10 @@ struct Event {
         KeyUp,          // as KeyDown
         Expose,         // window, area: pixels lost, repaint with erase
         ScreenChanged,  // size
-        Close,          // window, or 0 for every window of the program
+        // window, pos: the display moved it (kept in its corner of a work
+        // area that changed), so the layer's idea of its place follows
+        Moved,
+        Close,  // window, or 0 for every window of the program
     };
     Kind kind = Kind::Close;
     NativeId window = 0;

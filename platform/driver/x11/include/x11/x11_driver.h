@@ -22,12 +22,15 @@
 //      a pointer and keyboard grab for modal menus; a keyboard grab, not the
 //      focus, for windows that take the focus (boxes) while they are shown,
 //      so a window manager's idea of the focus is never upset; then the
-//      focus back on the window that had it, if the window manager moved it.
+//      focus back on the window that had it, if the window manager moved it
+//      (for a box a menu's item opens, the window that had it before the menu).
 //  [x] The screen is the primary RandR 1.5 monitor (else the whole screen)
 //      less the struts of the panels on it (_NET_WM_STRUT_PARTIAL, else
 //      _NET_WM_STRUT; _NET_WORKAREA where no panel has one), with the
 //      layer's origin at its top-left corner; panels, monitor changes and
-//      screen size changes followed as the server reports them.
+//      screen size changes followed as the server reports them, asking only
+//      about windows that came (together, through xcb), each of the
+//      program's windows then kept at its distance to the nearer edges.
 //  [x] SIGTERM, SIGINT and SIGHUP as a Close event for every window.
 //  [x] A lost display connection ends the process with a message (code 1).
 //  [x] An integer scale for HiDPI screens: program pixels drawn as blocks,
