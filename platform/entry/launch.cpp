@@ -111,12 +111,16 @@ int launch(int argc, char **argv, WinMainFunction entry, std::span<const Embedde
     // What the settings name is checked before the battery is read and
     // before anything is said: a trace, then the display the driver needs.
     std::unique_ptr<PowerSource> power;
+    std::unique_ptr<PowerTimeline> trace;
     if (!settings->power_trace.empty()) {
-        power = load_trace(settings->power_trace, error);
-        if (!power) return fail("VOLTRIM_POWER_TRACE: " + error);
+        trace = load_trace(settings->power_trace, error);
+        if (!trace) return fail("VOLTRIM_POWER_TRACE: " + error);
     }
     std::unique_ptr<Driver> driver = open_driver(*settings, error);
     if (!driver && !error.empty()) return fail(error);
+    // The virtual device's clock starts with the program; a display's does not.
+    if (trace && driver) trace->start_at(driver->now());
+    power = std::move(trace);
 
     if (!power) {
         auto sysfs = std::make_unique<SysfsSource>(SysfsOptions{settings->power_root, settings->cells});

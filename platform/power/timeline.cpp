@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "power/status_record.h"
 
@@ -20,6 +21,17 @@ void PowerTimeline::put(const Entry &e) {
         std::lower_bound(entries_.begin(), entries_.end(), e.at, [](const Entry &x, Millis at) { return x.at < at; });
     if (it != entries_.end() && it->at == e.at) *it = e;
     else entries_.insert(it, e);
+}
+
+void PowerTimeline::start_at(Millis origin) {
+    // A time past the clock's range stays at its end: never reached.
+    const auto later = [origin](Millis t) {
+        return t > std::numeric_limits<Millis>::max() - origin ? std::numeric_limits<Millis>::max() : t + origin;
+    };
+    for (Entry &e : entries_) {
+        e.at = later(e.at);
+        e.ramp_end = later(e.ramp_end);
+    }
 }
 
 uint32_t PowerTimeline::voltage_at(const Entry &e, Millis now) {

@@ -84,6 +84,17 @@ TEST_F(Desktop, PixelsAfterTheFirstTickEqualTheVirtualDevice) {
     EXPECT_EQ(desktop.at(2 + 39, 2 + 3), 0x00FF00u);  // green: high and charging
 }
 
+// A trace counts from the gauge's start, not from the machine's: a row a
+// minute in is not in force yet.
+TEST_F(Desktop, TraceCountsFromTheGaugesStart) {
+    const std::string later = dir_ + "/later.csv";
+    std::ofstream(later) << "0,3850,0,1,250\n60,3987,1,9,315\n";
+    auto g = gauge({"VOLTRIM_POWER_TRACE=" + later});
+    auto w = find("Voltrim");
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(shows(*w, gauge_showing(3850, 0, 1, 250), "the trace's first row"));
+}
+
 TEST_F(Desktop, IdleGaugeWakesAboutOnceASecond) {
     auto g = gauge();
     auto w = find("Voltrim");

@@ -37,6 +37,9 @@ public:
     // Queries fail from `at` on, until a later set or ramp.
     void fail(Millis at);
 
+    // Every entry moved `origin` later: a trace counts from the program's
+    // start, a real display's clock from the machine's.
+    void start_at(Millis origin);
     // Never allocates.
     bool read(SYSTEM_POWER_STATUS_EX2 &out, Millis now) override;
     bool empty() const { return entries_.empty(); }
