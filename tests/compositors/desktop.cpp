@@ -195,7 +195,7 @@ Seen status_box_seen(plat::Point tap) {
 }
 
 std::string battery_trace(const std::string &dir) {
-    const std::string path = dir + "/battery.csv";
+    std::string path = dir + "/battery.csv";
     std::ofstream(path) << "0," << kMillivolts << ",0,1," << kTemperature << "\n";
     return path;
 }

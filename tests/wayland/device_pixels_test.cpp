@@ -20,13 +20,18 @@ struct Case {
 
 class Enlarge : public testing::TestWithParam<Case> {};
 
+// Where pixel (x, y) of a row-major picture `width` wide lies.
+size_t index(int x, int y, int width) {
+    return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+}
+
 TEST_P(Enlarge, OnlyTheProgramsColoursInBlocksOfTheNearestSize) {
     // A checkerboard of distinct colours: any blend or shift shows.
     const Size size{46, 24};
     std::vector<plat::Pixel> from(static_cast<size_t>(size.width * size.height));
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x)
-            from[static_cast<size_t>(y * size.width + x)] = static_cast<plat::Pixel>(0x010000 * x + 0x000100 * y + 7);
+            from[index(x, y, size.width)] = static_cast<plat::Pixel>(0x010000 * x + 0x000100 * y + 7);
     const uint32_t s = GetParam().scale120;
     const Size device{plat::wayland::device_length(size.width, s), plat::wayland::device_length(size.height, s)};
     std::vector<uint32_t> to(static_cast<size_t>(device.width * device.height), 0xDEADBEEF);
@@ -54,13 +59,13 @@ TEST_P(Enlarge, DamageCoversEveryDevicePixelOfTheChange) {
     const Rect change{10, 5, 13, 9};
     std::vector<plat::Pixel> from(static_cast<size_t>(size.width * size.height), 1);
     for (int y = change.top; y < change.bottom; ++y)
-        for (int x = change.left; x < change.right; ++x) from[static_cast<size_t>(y * size.width + x)] = 2;
+        for (int x = change.left; x < change.right; ++x) from[index(x, y, size.width)] = 2;
     std::vector<uint32_t> to(static_cast<size_t>(device.width * device.height));
     plat::wayland::enlarge(from.data(), size, to.data(), device);
     Rect changed;
     for (int y = 0; y < device.height; ++y)
         for (int x = 0; x < device.width; ++x)
-            if (to[static_cast<size_t>(y * device.width + x)] == 2) changed = changed.united({x, y, x + 1, y + 1});
+            if (to[index(x, y, device.width)] == 2) changed = changed.united({x, y, x + 1, y + 1});
     const Rect damage = plat::wayland::device_area(change, size, device);
     EXPECT_EQ(damage.intersected(changed), changed) << "a changed device pixel left out of the damage";
     // No more than a device pixel more on each side.

@@ -114,7 +114,7 @@ protected:
     // A battery of one cell at `mv` in the power-supply folder `name`,
     // written in place as the kernel changes it; the folder's path.
     std::string battery_at(int mv, const std::string &name) {
-        const std::string root = dir_ + "/" + name;
+        std::string root = dir_ + "/" + name;
         fs::create_directories(root + "/BAT0");
         std::ofstream(root + "/BAT0/uevent")
             << "POWER_SUPPLY_NAME=BAT0\nPOWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Discharging\n"

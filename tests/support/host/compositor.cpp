@@ -38,7 +38,7 @@ std::string program_path(const std::string &tool) {
 // the test finds it, then lasts as long as the test and its folder do. Each
 // compositor ends with its session, so none outlives a test that crashed.
 std::string write_session(const std::string &dir) {
-    const std::string path = dir + "/session";
+    std::string path = dir + "/session";
     std::ofstream(path) << "#!/bin/sh\nenv > '" << dir << "/ready.tmp' && mv '" << dir << "/ready.tmp' '" << dir
                         << "/ready'\nwhile kill -0 " << getpid() << " 2>/dev/null && [ -e '" << dir
                         << "/ready' ]; do sleep 1; done\n";
@@ -49,7 +49,8 @@ std::string write_session(const std::string &dir) {
 // KWin's binary carries a file capability a container refuses to grant; a
 // plain copy (named as KWin expects, for its own platform plugin) runs.
 std::string kwin_copy(const std::string &dir, std::string &error) {
-    const std::string from = program_path("kwin_wayland"), to = dir + "/bin/kwin_wayland";
+    const std::string from = program_path("kwin_wayland");
+    std::string to = dir + "/bin/kwin_wayland";
     std::error_code ec;
     std::filesystem::create_directories(dir + "/bin", ec);
     if (from.empty() || !std::filesystem::copy_file(from, to, ec)) {

@@ -51,6 +51,33 @@ std::string Sway::missing() {
     return tool.empty() ? "" : tool + " is not installed";
 }
 
+namespace {
+
+// Sway's configuration for `outputs` headless outputs side by side; its path.
+std::string write_config(const std::string &dir, int width, int height, const std::string &scale, int outputs,
+                         bool xwayland) {
+    std::string config = dir + "/config";
+    // The mode in device pixels, so that the layout is `size` at any scale.
+    const double factor = std::stod(scale);
+    const auto device = [&](int logical) { return static_cast<int>(std::lround(logical * factor)); };
+    {
+        std::ofstream out(config);
+        for (int i = 0; i < outputs; ++i)
+            out << "output HEADLESS-" << i + 1 << " mode " << device(width) << "x" << device(height) << " scale "
+                << scale << " position " << i * width << " 0\n";
+        out << "default_border none\nfocus_follows_mouse no\n";
+        // Sway names its X display in the environment of what it starts.
+        if (xwayland)
+            out << "xwayland enable\nexec sh -c 'xhost +si:localuser:" << test_user() << " >/dev/null; env > " << dir
+                << "/x.tmp && mv " << dir << "/x.tmp " << dir << "/x.env'\n";
+        else out << "xwayland disable\n";
+    }
+    chmod(config.c_str(), 0644);
+    return config;
+}
+
+}  // namespace
+
 std::unique_ptr<Sway> Sway::start(int width, int height, const std::string &scale, std::string &error, int outputs,
                                   bool xwayland) {
     std::unique_ptr<Sway> s(new Sway());
@@ -78,23 +105,7 @@ std::unique_ptr<Sway> Sway::start(int width, int height, const std::string &scal
         error = "cannot make a runtime folder for sway's clients in " + dir;
         return nullptr;
     }
-    const std::string config = dir + "/config";
-    // The mode in device pixels, so that the layout is `size` at any scale.
-    const double factor = std::stod(scale);
-    const auto device = [&](int logical) { return static_cast<int>(std::lround(logical * factor)); };
-    {
-        std::ofstream out(config);
-        for (int i = 0; i < outputs; ++i)
-            out << "output HEADLESS-" << i + 1 << " mode " << device(width) << "x" << device(height) << " scale "
-                << scale << " position " << i * width << " 0\n";
-        out << "default_border none\nfocus_follows_mouse no\n";
-        // Sway names its X display in the environment of what it starts.
-        if (xwayland)
-            out << "xwayland enable\nexec sh -c 'xhost +si:localuser:" << test_user() << " >/dev/null; env > " << dir
-                << "/x.tmp && mv " << dir << "/x.tmp " << dir << "/x.env'\n";
-        else out << "xwayland disable\n";
-    }
-    chmod(config.c_str(), 0644);
+    const std::string config = write_config(dir, width, height, scale, outputs, xwayland);
     // Bounded, as nothing else bounds it: a changed user keeps no death signal.
     argv.insert(argv.end(), {"timeout", "600", "sway", "-c", config});
     s->process_ = voltrim_test::Process::start(
