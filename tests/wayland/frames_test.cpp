@@ -54,7 +54,11 @@ TEST_F(WaylandDesktop, IdleGaugeCommitsNothingOnTicksThatChangeNothing) {
     const std::vector<Commit> commits = commits_of(stderr_of(*g), "Voltrim");
     // The configure's, the first paint and the first tick's, at most.
     ASSERT_GE(commits.size(), 2u);
-    EXPECT_LE(commits.size(), 3u) << "commits without a change";
+    std::ostringstream seen;
+    for (const Commit &c : commits)
+        seen << " [" << c.damage.left << "," << c.damage.top << "," << c.damage.right << "," << c.damage.bottom
+             << " frames " << c.frames << "]";
+    EXPECT_LE(commits.size(), 3u) << "commits without a change:" << seen.str();
     for (size_t i = 0; i < commits.size(); ++i) {
         EXPECT_FALSE(commits[i].over_flight) << "commit " << i << " asked for a frame with one in flight";
         if (!commits[i].damage.empty()) {

@@ -239,9 +239,9 @@ void WaylandDriver::layer_configured(NativeWindow &w, uint32_t serial) {
     zwlr_layer_surface_v1_ack_configure(w.layer, serial);
     if (w.configured) return;
     w.configured = true;
+    // No pixels yet: the ack goes with the commit of the first frame, as a
+    // commit of the ack alone would map nothing.
     draw(w);
-    // No pixels yet: the commit of the ack alone maps nothing.
-    if (w.pixels.empty()) wl_surface_commit(w.surface);
 }
 
 // The compositor took it away (its output went, or it wanted the room):
