@@ -26,44 +26,34 @@ HWND owned_by(HWND owner, LPCWSTR title) {
     return CreateWindowExW(0, kProbeClass, title, WS_POPUP, 0, 0, 10, 10, owner, 0, g_instance, 0);
 }
 
+// An owner with two owned windows, all shown with `show` (not shown at all
+// for 0), destroyed: what each is sent and, with `say_left`, which are left.
+void destroy_owner_of_two(const char *name, int show, bool say_left) {
+    begin_case(name);
+    g_owner = make_window(TEXT("owner"), WS_POPUP, 0, 0, 0, 10, 10);
+    g_first_owned = owned_by(g_owner, TEXT("first owned"));
+    g_second_owned = owned_by(g_owner, TEXT("second owned"));
+    if (show) {
+        ShowWindow(g_owner, show);
+        ShowWindow(g_first_owned, show);
+        ShowWindow(g_second_owned, show);
+        settle(g_owner);
+    }
+    set_hook(ending_hook);
+    say("DestroyWindow %d", DestroyWindow(g_owner));
+    set_hook(0);
+    if (say_left)
+        say("left: owner %d, first %d, second %d", IsWindow(g_owner), IsWindow(g_first_owned),
+            IsWindow(g_second_owned));
+    g_owner = g_first_owned = g_second_owned = 0;
+}
+
 }  // namespace
 
 void run_ending_cases(void) {
-    begin_case("owner_destroyed_with_owned_windows");
-    g_owner = make_window(TEXT("owner"), WS_POPUP, 0, 0, 0, 10, 10);
-    g_first_owned = owned_by(g_owner, TEXT("first owned"));
-    g_second_owned = owned_by(g_owner, TEXT("second owned"));
-    set_hook(ending_hook);
-    say("DestroyWindow %d", DestroyWindow(g_owner));
-    set_hook(0);
-    say("left: owner %d, first %d, second %d", IsWindow(g_owner), IsWindow(g_first_owned), IsWindow(g_second_owned));
-
-    begin_case("owner_destroyed_with_owned_windows_shown");
-    g_owner = make_window(TEXT("owner"), WS_POPUP, 0, 0, 0, 10, 10);
-    g_first_owned = owned_by(g_owner, TEXT("first owned"));
-    g_second_owned = owned_by(g_owner, TEXT("second owned"));
-    ShowWindow(g_owner, SW_SHOWNOACTIVATE);
-    ShowWindow(g_first_owned, SW_SHOWNOACTIVATE);
-    ShowWindow(g_second_owned, SW_SHOWNOACTIVATE);
-    settle(g_owner);
-    set_hook(ending_hook);
-    say("DestroyWindow %d", DestroyWindow(g_owner));
-    set_hook(0);
-    say("left: owner %d, first %d, second %d", IsWindow(g_owner), IsWindow(g_first_owned), IsWindow(g_second_owned));
-    g_owner = g_first_owned = g_second_owned = 0;
-
-    begin_case("owner_destroyed_with_owned_windows_active");
-    g_owner = make_window(TEXT("owner"), WS_POPUP, 0, 0, 0, 10, 10);
-    g_first_owned = owned_by(g_owner, TEXT("first owned"));
-    g_second_owned = owned_by(g_owner, TEXT("second owned"));
-    ShowWindow(g_owner, SW_SHOW);
-    ShowWindow(g_first_owned, SW_SHOW);
-    ShowWindow(g_second_owned, SW_SHOW);
-    settle(g_owner);
-    set_hook(ending_hook);
-    say("DestroyWindow %d", DestroyWindow(g_owner));
-    set_hook(0);
-    g_owner = g_first_owned = g_second_owned = 0;
+    destroy_owner_of_two("owner_destroyed_with_owned_windows", 0, true);
+    destroy_owner_of_two("owner_destroyed_with_owned_windows_shown", SW_SHOWNOACTIVATE, true);
+    destroy_owner_of_two("owner_destroyed_with_owned_windows_active", SW_SHOW, false);
 
     begin_case("disabled_twice");
     g_owner = make_window(TEXT("disabled"), WS_POPUP, 0, 0, 0, 10, 10);
