@@ -1,6 +1,7 @@
 // What both driver modules do with the entry's request and their answer.
 #pragma once
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>

@@ -112,6 +112,7 @@ std::unique_ptr<Connection> Connection::open(const std::string &display_name, st
                            "_NET_CLIENT_LIST",
                            "_NET_WM_WINDOW_TYPE",
                            "_NET_WM_WINDOW_TYPE_DOCK",
+                           "_NET_WM_WINDOW_TYPE_NOTIFICATION",
                            "_NET_ACTIVE_WINDOW",
                            "_NET_SUPPORTING_WM_CHECK"};
     constexpr int kAtoms = sizeof names / sizeof names[0];
@@ -119,8 +120,8 @@ std::unique_ptr<Connection> Connection::open(const std::string &display_name, st
     Atom atoms[kAtoms];
     XInternAtoms(display, const_cast<char **>(names), kAtoms, False, atoms);
     Atoms &a = connection->atoms_;
-    a = {atoms[0], atoms[1], atoms[2], atoms[3],  atoms[4],  atoms[5],  atoms[6],
-         atoms[7], atoms[8], atoms[9], atoms[10], atoms[11], atoms[12], atoms[13]};
+    a = {atoms[0], atoms[1], atoms[2],  atoms[3],  atoms[4],  atoms[5],  atoms[6], atoms[7],
+         atoms[8], atoms[9], atoms[10], atoms[11], atoms[12], atoms[13], atoms[14]};
     return connection;
 }
 

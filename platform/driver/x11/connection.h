@@ -24,6 +24,7 @@ struct Atoms {
     Atom net_client_list;
     Atom net_wm_window_type;
     Atom net_wm_window_type_dock;
+    Atom net_wm_window_type_notification;  // ours that take no keyboard
     // Giving the focus back through the window manager.
     Atom net_active_window;
     Atom net_supporting_wm_check;

@@ -143,27 +143,20 @@ void WorkArea::examine(const std::vector<Window> &windows) {
                              q.property(w, atoms.net_wm_window_type, XA_ATOM), q.attributes(w)});
     std::optional<ErrorTrap> trap;
     for (const Asked &a : asked) {
-        Panel p;
-        auto partial = q.longs(a.partial);
-        auto full = q.longs(a.full);
+        const bool partial = q.longs(a.partial).has_value(), full = q.longs(a.full).has_value();
         const auto types = q.longs(a.type);
-        const auto state = q.map_state(a.attributes);
-        if (!state) {
+        if (!q.map_state(a.attributes)) {
             seen_.erase(a.w);  // gone already
             continue;
         }
-        p.has_strut = partial || full;
-        if (partial) p.partial = std::move(*partial);
-        if (full) p.full = std::move(*full);
-        p.mapped = *state != IsUnmapped;
         const bool dock = types && std::find(types->begin(), types->end(),
                                              static_cast<long>(atoms.net_wm_window_type_dock)) != types->end();
         // Also while it is not mapped yet: a window manager lists a panel
         // before it shows it.
-        if (!p.has_strut && !dock) continue;
+        if (!partial && !full && !dock) continue;
         if (!trap) trap.emplace(d);
         XSelectInput(d, a.w, PropertyChangeMask | StructureNotifyMask);
-        panels_[a.w] = std::move(p);
+        panels_[a.w] = {};  // filled by reread_panels(), asked after the XSelectInput
         restrut_.insert(a.w);
     }
 }

@@ -44,14 +44,13 @@ void set_string_property(Display *display, Window w, Atom property, Atom type, c
 // An override-redirect window of no type is one XWayland's compositors
 // (wlroots') hand the keyboard when it maps; a notification that takes no
 // input is one none of them gives it.
-void refuse_keyboard(Display *display, Window w, Atom window_type) {
+void refuse_keyboard(Display *display, Window w, const Atoms &atoms) {
     XWMHints hints{};
     hints.flags = InputHint;
     hints.input = False;
     XSetWMHints(display, w, &hints);
-    Atom notification = XInternAtom(display, "_NET_WM_WINDOW_TYPE_NOTIFICATION", False);
-    XChangeProperty(display, w, window_type, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char *>(&notification), 1);
+    XChangeProperty(display, w, atoms.net_wm_window_type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(&atoms.net_wm_window_type_notification), 1);
 }
 
 }  // namespace
@@ -117,7 +116,7 @@ NativeId X11Driver::create_window(const NativeWindowDesc &desc) {
     if (auto latin1 = latin1_from_utf16(desc.title)) set_string_property(d, xid, XA_WM_NAME, XA_STRING, *latin1);
     else set_string_property(d, xid, XA_WM_NAME, atoms.utf8_string, title);
     // Menus and boxes grab the keyboard while open; only the others refuse it.
-    if (!desc.takes_focus && !desc.popup) refuse_keyboard(d, xid, atoms.net_wm_window_type);
+    if (!desc.takes_focus && !desc.popup) refuse_keyboard(d, xid, atoms);
 
     NativeWindow &w = windows_[xid];
     w.xid = xid;

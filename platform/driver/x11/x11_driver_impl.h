@@ -160,8 +160,8 @@ private:
     // What the last poll() found readable and has not been read yet.
     bool display_readable_ = false;
     bool signal_readable_ = false;
-    unsigned long looked_after_ = 0;
-    unsigned long counting_noops_ = 0;  // the request serial after which xcb's queue was last drained
+    unsigned long looked_after_ = 0;    // the request serial after which xcb's queue was last drained
+    unsigned long counting_noops_ = 0;  // the no-ops requests_sent() sent, left out of its count
     // A band window that X reported covered in the events just read.
     Window obscured_ = 0;
     static constexpr int kMaxCoverStreak = 4;
