@@ -109,13 +109,19 @@ int open_lock(int dir, const std::string &name) {
     return openat(dir, name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
 }
 
+// A write lock on the whole file.
+struct flock whole_file() {
+    struct flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    return l;
+}
+
 // Locks of the open file, not of the process: two of ours conflict as two
 // programs' do, and the kernel drops one with its last descriptor, however
 // its holder ends.
 bool lock(int fd) {
-    struct flock l {};
-    l.l_type = F_WRLCK;
-    l.l_whence = SEEK_SET;
+    struct flock l = whole_file();
     return fcntl(fd, F_OFD_SETLK, &l) == 0;
 }
 
@@ -123,9 +129,7 @@ bool lock(int fd) {
 bool locked_elsewhere(int dir, const std::string &name) {
     const int fd = openat(dir, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;
-    struct flock l {};
-    l.l_type = F_WRLCK;
-    l.l_whence = SEEK_SET;
+    struct flock l = whole_file();
     const bool held = fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
     close(fd);
     return held;

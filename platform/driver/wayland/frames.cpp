@@ -17,16 +17,14 @@ namespace plat::wayland {
 namespace {
 
 void on_frame_done(void *data, wl_callback *, uint32_t) {
-    auto *w = static_cast<NativeWindow *>(data);
-    auto *driver = static_cast<WaylandDriver *>(wl_proxy_get_user_data(reinterpret_cast<wl_proxy *>(w->surface)));
-    driver->frame_done(*w);
+    auto &w = *static_cast<NativeWindow *>(data);
+    driver_of(w).frame_done(w);
 }
 const wl_callback_listener kFrameListener{on_frame_done};
 
 void on_preferred_scale(void *data, wp_fractional_scale_v1 *, uint32_t scale120) {
-    auto *w = static_cast<NativeWindow *>(data);
-    auto *driver = static_cast<WaylandDriver *>(wl_proxy_get_user_data(reinterpret_cast<wl_proxy *>(w->surface)));
-    driver->preferred_scale(*w, scale120);
+    auto &w = *static_cast<NativeWindow *>(data);
+    driver_of(w).preferred_scale(w, scale120);
 }
 const wp_fractional_scale_v1_listener kFractionListener{on_preferred_scale};
 

@@ -17,10 +17,6 @@ namespace plat::wayland {
 
 namespace {
 
-WaylandDriver &driver_of(NativeWindow &w) {
-    return *static_cast<WaylandDriver *>(wl_proxy_get_user_data(reinterpret_cast<wl_proxy *>(w.surface)));
-}
-
 void on_shell_configure(void *data, xdg_surface *, uint32_t serial) {
     auto &w = *static_cast<NativeWindow *>(data);
     driver_of(w).menu_configured(w, serial);
@@ -70,7 +66,6 @@ bool WaylandDriver::map_as_menu(NativeWindow &w) {
     w.on_overlay = parent->on_overlay;
     w.configured = false;
     w.mapped_at = next_map_++;
-    w.dirty = Rect::of({0, 0}, w.pixels_size);
     wl_surface_commit(w.surface);
     return true;
 }

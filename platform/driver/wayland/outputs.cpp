@@ -8,15 +8,14 @@
 
 #include <algorithm>
 
-#include "layer-shell-client.h"
 #include "wayland_driver_impl.h"
 
 namespace plat::wayland {
 
 namespace {
 
-void on_enter(void *data, wl_surface *surface, wl_output *output) {
-    static_cast<WaylandDriver *>(data)->surface_entered(surface, output);
+void on_enter(void *data, wl_surface *, wl_output *output) {
+    static_cast<WaylandDriver *>(data)->surface_entered(output);
 }
 void on_leave(void *, wl_surface *, wl_output *) {}
 const wl_surface_listener kSurfaceListener{on_enter, on_leave};
@@ -25,7 +24,7 @@ const wl_surface_listener kSurfaceListener{on_enter, on_leave};
 
 void WaylandDriver::follow_outputs(wl_surface *surface) { wl_surface_add_listener(surface, &kSurfaceListener, this); }
 
-void WaylandDriver::surface_entered(wl_surface *, wl_output *output) {
+void WaylandDriver::surface_entered(wl_output *output) {
     shown_on_ = output;
     for (const Connection::Output &o : connection_->outputs)
         if (o.output == output) set_scale(o.scale);

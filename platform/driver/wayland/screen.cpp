@@ -1,6 +1,6 @@
 // The program's screen is the output's usable area: what a layer surface
 // anchored to all four edges, with no exclusive zone of its own, is given.
-// The probe is such a surface that never gets a buffer: sway and KWin
+// The usable area's surface is one that never gets a buffer: sway and KWin
 // configure an unmapped layer surface whenever they arrange its output, so a
 // panel coming or going is heard at once, and nothing is drawn for it.
 #include <wayland-client.h>
@@ -32,10 +32,6 @@ void WaylandDriver::make_area_surface() {
                                                   ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
     zwlr_layer_surface_v1_set_size(a.layer, 0, 0);
     zwlr_layer_surface_v1_set_exclusive_zone(a.layer, 0);
-    // No input: nothing of it is ever mapped, but say so all the same.
-    wl_region *none = wl_compositor_create_region(connection_->compositor);
-    wl_surface_set_input_region(a.surface, none);
-    wl_region_destroy(none);
     wl_surface_commit(a.surface);
 }
 

@@ -48,20 +48,22 @@ namespace plat::wayland {
 namespace {
 
 void on_layer_configure(void *data, zwlr_layer_surface_v1 *, uint32_t serial, uint32_t, uint32_t) {
-    auto *w = static_cast<NativeWindow *>(data);
-    auto *driver = static_cast<WaylandDriver *>(wl_proxy_get_user_data(reinterpret_cast<wl_proxy *>(w->surface)));
-    driver->layer_configured(*w, serial);
+    auto &w = *static_cast<NativeWindow *>(data);
+    driver_of(w).layer_configured(w, serial);
 }
 
 void on_layer_closed(void *data, zwlr_layer_surface_v1 *) {
-    auto *w = static_cast<NativeWindow *>(data);
-    auto *driver = static_cast<WaylandDriver *>(wl_proxy_get_user_data(reinterpret_cast<wl_proxy *>(w->surface)));
-    driver->layer_closed(*w);
+    auto &w = *static_cast<NativeWindow *>(data);
+    driver_of(w).layer_closed(w);
 }
 
 const zwlr_layer_surface_v1_listener kLayerListener{on_layer_configure, on_layer_closed};
 
 }  // namespace
+
+WaylandDriver &driver_of(const NativeWindow &w) {
+    return *static_cast<WaylandDriver *>(wl_proxy_get_user_data(reinterpret_cast<wl_proxy *>(w.surface)));
+}
 
 WaylandDriver::WaylandDriver(std::unique_ptr<Connection> connection, std::unique_ptr<SignalPipe> signals, int scale,
                              wl_output *output, std::string output_name)
@@ -85,9 +87,7 @@ WaylandDriver::WaylandDriver(std::unique_ptr<Connection> connection, std::unique
 }
 
 WaylandDriver::~WaylandDriver() {
-    // Menus before the windows they are popups of.
-    for (auto &[id, w] : windows_)
-        if (w->menu) unmap(*w);
+    // unmap() takes a window's menus before the window.
     for (auto &[id, w] : windows_) unmap(*w);
     windows_.clear();
     if (area_.layer) zwlr_layer_surface_v1_destroy(area_.layer);

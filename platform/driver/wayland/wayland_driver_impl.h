@@ -1,7 +1,8 @@
 // The Wayland driver's state and the seam it implements; its parts live in
 // wayland_driver.cpp (windows), frames.cpp (pixels), menu_popup.cpp (menus),
-// connection.cpp (the globals), screen.cpp (the usable area), input.cpp (the
-// seat), events.cpp (the wait) and foreign.cpp (other programs' windows).
+// stacking.cpp (their order), connection.cpp (the globals), screen.cpp (the
+// usable area), outputs.cpp (outputs and their scale), input.cpp (the seat),
+// events.cpp (the wait) and foreign.cpp (other programs' windows).
 #pragma once
 
 #include <deque>
@@ -114,7 +115,7 @@ public:
     int scale() const override { return scale_; }
     int scale120() const override;
 
-    // Listeners' entry points (input.cpp, screen.cpp, wayland_driver.cpp).
+    // Listeners' entry points, in the parts named above.
     void listen_to_seat();
     void seat_capabilities(uint32_t capabilities);
     void keyboard_keymap(int fd, uint32_t size);
@@ -139,7 +140,7 @@ public:
     void menu_dismissed(NativeWindow &w);
     void frame_done(NativeWindow &w);
     void preferred_scale(NativeWindow &w, uint32_t scale120);
-    void surface_entered(wl_surface *surface, wl_output *output);
+    void surface_entered(wl_output *output);
     void output_removed(wl_output *output);
     void output_ready(const Connection::Output &output);
     void registry_settled();  // foreign.cpp
@@ -247,5 +248,8 @@ private:
     // was sent or heard since: a wait that would not sleep need not look.
     bool slept_ = false;
 };
+
+// The driver a window's listeners speak to: its surface's user data.
+WaylandDriver &driver_of(const NativeWindow &w);
 
 }  // namespace plat::wayland

@@ -18,7 +18,6 @@
 
 #include <poll.h>
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
