@@ -18,8 +18,6 @@ using namespace wayland_test;
 
 namespace {
 
-const plat::Rect kGaugeRect{kWidth - 50, 4, kWidth - 4, 28};
-
 // What the driver sends while `f` runs, as WAYLAND_DEBUG writes it on
 // stderr: the driver's connection is made inside `f`.
 template <typename F>

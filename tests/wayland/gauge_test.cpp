@@ -15,7 +15,6 @@ namespace {
 
 // The gauge's place on a 640 x 480 output with nothing reserved: the
 // program's top-right corner, 4 px in.
-const plat::Rect kGaugeRect{kWidth - 50, 4, kWidth - 4, 28};
 
 plat::Rect below(const plat::Rect &r, int by) { return {r.left, r.top + by, r.right, r.bottom + by}; }
 

@@ -8,7 +8,6 @@ using namespace wayland_test;
 
 namespace {
 
-const plat::Rect kGaugeRect{kWidth - 50, 4, kWidth - 4, 28};
 const plat::Point kTap{kWidth - 20, 16};
 
 }  // namespace

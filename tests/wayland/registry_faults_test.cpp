@@ -24,7 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const plat::Rect kGaugeRect{kWidth - 50, 4, kWidth - 4, 28};
 // The gauge's class, as the registry names its files.
 const std::string kGaugeClaim = "claim-766f6c7472696d";
 

@@ -22,12 +22,12 @@ TEST_F(ScaledOutput, GaugeIsTheScaleOneRenderingDoubled) {
     const plat::Surface want = gauge_showing(3987, 1, 9, 315, 2);
     ASSERT_EQ(want.size(), (plat::Size{92, 48}));
     // grim takes the output at its own scale: the area's device pixels.
-    EXPECT_TRUE(shows({kWidth - 50, 4, kWidth - 4, 28}, want, "the gauge doubled"));
+    EXPECT_TRUE(shows(kGaugeRect, want, "the gauge doubled"));
 }
 
 TEST_F(WaylandDesktop, ScaleChangedLiveDrawsTheNextFrameAtTheNewScale) {
     auto g = gauge({"VOLTRIM_POWER_TRACE=" + trace(3987, 1, 9, 315), "WAYLAND_DEBUG=1"});
-    ASSERT_TRUE(shows({kWidth - 50, 4, kWidth - 4, 28}, gauge_showing(3987, 1, 9, 315), "the gauge at scale 1"));
+    ASSERT_TRUE(shows(kGaugeRect, gauge_showing(3987, 1, 9, 315), "the gauge at scale 1"));
     ASSERT_EQ(sway_->message({"output", "HEADLESS-1", "scale", "2"}).code, 0);
     // The layout is half as wide now; the gauge keeps its corner.
     const int width = kWidth / 2;

@@ -33,6 +33,8 @@ struct Seen {
 
 // The output's size in its layout.
 constexpr int kWidth = 640, kHeight = 480;
+// Where the gauge sits on the output: 4 pixels inside its top-right corner.
+const plat::Rect kGaugeRect{kWidth - 50, 4, kWidth - 4, 28};
 
 class WaylandDesktop : public testing::Test {
 protected:
