@@ -42,4 +42,13 @@ void copy_rect(Surface &dst, Point at, const Rect &clip, const Surface &src, con
     }
 }
 
+void sample_down(Surface &dst, const Rect &to, const Surface &src, DeviceScale scale) {
+    const Rect area = to.intersected(dst.bounds());
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const Point p{scale.device(x - to.left), scale.device(y - to.top)};
+            if (src.bounds().contains(p)) dst.at(x, y) = src.at(p.x, p.y);
+        }
+}
+
 }  // namespace plat

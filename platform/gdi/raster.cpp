@@ -8,8 +8,6 @@ namespace plat {
 
 namespace {
 
-constexpr Pixel kColourBits = 0xFFFFFF;
-
 // The part of `area` that may be drawn: inside the clip and the surface.
 Rect drawable(const Surface &s, const Rect &area, const Rect &clip) {
     return area.intersected(clip).intersected(s.bounds());

@@ -8,7 +8,6 @@ namespace plat {
 
 namespace {
 
-constexpr Pixel kColourBits = 0xFFFFFF;
 constexpr unsigned kSourceCopy = 0xCC;
 
 }  // namespace

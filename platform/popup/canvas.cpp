@@ -22,11 +22,8 @@ void each_ring(const Rect &outer, int n, Draw draw) {
 }  // namespace
 
 Font &PopupText::glyphs(DeviceScale scale) {
-    const int wanted = scale.device(pixels_);
-    if (wanted != glyph_pixels_) {
-        glyphs_ = Font(wanted);
-        glyph_pixels_ = wanted;
-    }
+    const int wanted = scale.device(font.pixel_size());
+    if (wanted != glyphs_.pixel_size()) glyphs_ = Font(wanted);
     return glyphs_;
 }
 

@@ -85,6 +85,7 @@ struct Font::State {
 };
 
 Font::Font(int pixel_size) : state_(std::make_unique<State>(pixel_size)) {}
+int Font::pixel_size() const { return state_->pixel_size; }
 Font::~Font() = default;
 Font::Font(Font &&) noexcept = default;
 Font &Font::operator=(Font &&) noexcept = default;

@@ -53,12 +53,7 @@ void compose_screen(Context &c) {
     for (const bool topmost : {false, true})
         c.windows().each([&](Window &w) {
             if (!w.visible || w.topmost != topmost) return;
-            const Rect area = w.native_rect().intersected(screen.bounds());
-            for (int y = area.top; y < area.bottom; ++y)
-                for (int x = area.left; x < area.right; ++x) {
-                    const int sx = w.scale.device(x - w.rect.left), sy = w.scale.device(y - w.rect.top);
-                    if (w.surface.bounds().contains({sx, sy})) screen.at(x, y) = w.surface.at(sx, sy);
-                }
+            sample_down(screen, w.native_rect(), w.surface, w.scale);
         });
 }
 

@@ -53,7 +53,7 @@ struct Change {
     Rect next;
     bool moved, resized, hide, show, restack, z_change;
     ZPlace place;
-    HWND after;
+    bool lowers;  // to the bottom or after a window: others of its band are then above it
     bool any() const { return moved || resized || z_change || show || hide; }
 };
 
@@ -73,18 +73,18 @@ Change change_of(const Window &w, const WINDOWPOS &asked, HWND after) {
     ch.hide = (flags & SWP_HIDEWINDOW) && w.visible;
     ch.show = (flags & SWP_SHOWWINDOW) && !w.visible;
     ch.restack = !(flags & SWP_NOZORDER);
-    // The layer does not keep the stacking order, only each window's band:
+    // The layer does not keep the stacking order, only each window's band
+    // and whether it was lowered within it:
     // a window raised within its band counts as already there, as the
     // desktop finds a window that raises itself every second.
     ch.place = placement(after);
-    ch.after = after;
     const bool band_change =
         (ch.place == ZPlace::TopMost && !w.topmost) || (ch.place == ZPlace::NoTopMost && w.topmost);
     // Sent to the bottom or after a window, a window has others above it in
     // its band, and a raise then moves it too.
-    const bool lowers = ch.place == ZPlace::Bottom || !is_place(after);
+    ch.lowers = ch.place == ZPlace::Bottom || !is_place(after);
     const bool raises = (ch.place == ZPlace::Top || ch.place == ZPlace::TopMost) && w.lowered;
-    ch.z_change = ch.restack && (band_change || lowers || raises);
+    ch.z_change = ch.restack && (band_change || ch.lowers || raises);
     return ch;
 }
 
@@ -119,7 +119,7 @@ void restack_and_show(Context &c, Window &w, const Change &ch) {
     // it is uncovered twice.
     if (ch.hide) set_visible(c, w, false);
     if (ch.restack) {
-        w.lowered = ch.place == ZPlace::Bottom || (ch.place == ZPlace::Top && !is_place(ch.after));
+        w.lowered = ch.lowers;
         if (ch.place == ZPlace::TopMost) w.topmost = true;
         if (ch.place == ZPlace::NoTopMost) w.topmost = false;
         c.driver().restack_window(w.native, ch.place);

@@ -192,8 +192,8 @@ HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
         if (lpWindowName && !same_ignoring_case(w->title, lpWindowName)) continue;
         return h;
     }
-    // Other programs' windows: an empty class name asks the driver for any
-    // class (a null one, here); an atom names only a class of ours.
+    // Other programs' windows: a null class name asks the driver for any
+    // class (an empty name on the seam); an atom names only a class of ours.
     if (lpClassName && is_atom_arg(lpClassName)) return nullptr;
     const std::u16string title = lpWindowName ? lpWindowName : u"";
     auto id = c.driver().find_foreign(lpClassName ? lpClassName : u"", lpWindowName ? &title : nullptr);

@@ -292,14 +292,7 @@ Surface Device::screenshot() {
             const Surface drawn = indicator_pixels(*w);
             copy_rect(screen, w->rect.origin(), screen.bounds(), drawn, drawn.bounds());
         } else if (w->device_pixels) {
-            // Each program pixel shows the first device pixel of its block.
-            const DeviceScale scale{popup_scale120_};
-            const Rect area = w->rect.intersected(screen.bounds());
-            for (int y = area.top; y < area.bottom; ++y)
-                for (int x = area.left; x < area.right; ++x) {
-                    const Point p{scale.device(x - w->rect.left), scale.device(y - w->rect.top)};
-                    if (w->pixels.bounds().contains(p)) screen.at(x, y) = w->pixels.at(p.x, p.y);
-                }
+            sample_down(screen, w->rect, w->pixels, DeviceScale{popup_scale120_});
         } else {
             copy_rect(screen, w->rect.origin(), screen.bounds(), w->pixels, w->pixels.bounds());
         }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/device_scale.h"
 #include "core/geometry.h"
 
 namespace plat {
@@ -63,6 +64,10 @@ CopyArea copy_area(const Surface &dst, Point at, const Rect &clip, const Surface
 // Copies the pixels of `from` of `src` to `dst` as they are, clipped as
 // copy_area says. The two may be one surface, the areas overlapping.
 void copy_rect(Surface &dst, Point at, const Rect &clip, const Surface &src, const Rect &from);
+
+// Shows `src`, drawn at `scale` device pixels a window pixel, on `dst` over
+// `to` in window pixels: each takes the first device pixel of its block.
+void sample_down(Surface &dst, const Rect &to, const Surface &src, DeviceScale scale);
 
 // COLORREF (0x00BBGGRR) to and from a pixel.
 constexpr Pixel pixel_from_colorref(uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }

@@ -11,6 +11,9 @@
 
 namespace plat {
 
+// The 24 bits of a pixel that hold its colour.
+inline constexpr Pixel kColourBits = 0xFFFFFF;
+
 // The sixteen binary mixes, bitwise on the 24 colour bits. A value outside
 // the enum draws as Rop2::CopyPen, the device's default.
 Pixel mix(Rop2 rop2, Pixel pen, Pixel dst);
@@ -64,9 +67,8 @@ void bevel(Surface &dst, const Rect &area, const Rect &clip, Pixel light, Pixel 
 // colour one on monochrome is white where it equals `bk`, black elsewhere.
 // Between surfaces of one depth it stays as it is.
 inline Pixel converted(Pixel p, bool src_mono, bool dst_mono, Pixel text, Pixel bk) {
-    constexpr Pixel kColour = 0xFFFFFF;
-    if (src_mono && !dst_mono) return (p & kColour) == kWhite ? bk & kColour : text & kColour;
-    if (!src_mono && dst_mono) return (p & kColour) == (bk & kColour) ? kWhite : kBlack;
+    if (src_mono && !dst_mono) return (p & kColourBits) == kWhite ? bk & kColourBits : text & kColourBits;
+    if (!src_mono && dst_mono) return (p & kColourBits) == (bk & kColourBits) ? kWhite : kBlack;
     return p;
 }
 

@@ -23,7 +23,7 @@ namespace plat {
 // the device's resolution (loaded only there).
 class PopupText {
 public:
-    explicit PopupText(int pixels) : font(pixels), pixels_(pixels), glyphs_(pixels), glyph_pixels_(pixels) {}
+    explicit PopupText(int pixels) : font(pixels), glyphs_(pixels) {}
     // The face for drawing at `scale`, made anew when the scale changed
     // since the last popup.
     Font &glyphs(DeviceScale scale);
@@ -32,9 +32,7 @@ public:
     Font font;
 
 private:
-    int pixels_;
     Font glyphs_;
-    int glyph_pixels_;
 };
 
 class Canvas {
@@ -44,7 +42,6 @@ public:
     Canvas(Surface &surface, Point origin, const Rect &clip, DeviceScale scale)
         : surface_(surface), origin_(origin), clip_(clip), scale_(scale) {}
 
-    DeviceScale scale() const { return scale_; }
     // The surface pixels of an area in window pixels.
     Rect on_surface(const Rect &area) const;
     void fill(const Rect &area, Pixel colour);

@@ -25,6 +25,7 @@ namespace plat {
 class Font {
 public:
     explicit Font(int pixel_size);  // cheap: loads nothing
+    int pixel_size() const;         // as asked for, loaded or not
     ~Font();
     Font(Font &&) noexcept;
     Font &operator=(Font &&) noexcept;
