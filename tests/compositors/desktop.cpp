@@ -103,12 +103,7 @@ std::unique_ptr<Process> Desktop::gauge(std::vector<std::string> env, bool wayla
     return p;
 }
 
-std::string Desktop::stderr_of(const Process &p) {
-    std::ifstream in(stderr_paths_[p.pid()]);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string Desktop::stderr_of(const Process &p) { return voltrim_test::file_text(stderr_paths_[p.pid()]); }
 
 void Desktop::click(plat::Point at) {
     ASSERT_EQ(pointer_->say("click " + std::to_string(at.x) + " " + std::to_string(at.y)), "ok");

@@ -183,12 +183,7 @@ TEST(EntryModules, AutoGoesOnToX11WhenTheWaylandModuleIsBroken) {
         {"WAYLAND_DISPLAY=" + dir + "/nobody-here", "DISPLAY=" + x->display(), "VOLTRIM_POWER_TRACE=" + dir + "/t"}, "",
         err, error);
     ASSERT_TRUE(g) << error;
-    const auto said = [&] {
-        std::ifstream file(err);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    };
+    const auto said = [&] { return voltrim_test::file_text(err); };
     EXPECT_TRUE(voltrim_test::wait_until([&] { return said().find("using X11 on DISPLAY=") != std::string::npos; },
                                          "the message that it runs on X11", 20,
                                          [] { std::this_thread::sleep_for(20ms); }))

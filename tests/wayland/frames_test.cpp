@@ -32,10 +32,7 @@ std::string debug_log_of(const std::string &path, F &&f) {
     std::fflush(stderr);
     dup2(saved, 2);
     close(saved);
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return voltrim_test::file_text(path);
 }
 
 }  // namespace

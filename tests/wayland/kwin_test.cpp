@@ -69,12 +69,7 @@ protected:
         gauge_ = Process::start({VOLTRIM_GAUGE}, env, "", dir + "/gauge.err", error);
         ASSERT_TRUE(gauge_) << error;
     }
-    std::string log() const {
-        std::ifstream in(kwin_->runtime_dir() + "/gauge.err");
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string log() const { return voltrim_test::file_text(kwin_->runtime_dir() + "/gauge.err"); }
     template <typename F>
     testing::AssertionResult wait_until(F &&f, const std::string &what) {
         return voltrim_test::wait_until(f, what, 30, [] { std::this_thread::sleep_for(10ms); });

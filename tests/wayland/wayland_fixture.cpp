@@ -53,12 +53,7 @@ std::unique_ptr<Process> WaylandDesktop::launch(const std::string &path, std::ve
     return p;
 }
 
-std::string WaylandDesktop::stderr_of(const Process &p) {
-    std::ifstream in(stderr_paths_[p.pid()]);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string WaylandDesktop::stderr_of(const Process &p) { return voltrim_test::file_text(stderr_paths_[p.pid()]); }
 
 std::unique_ptr<Process> WaylandDesktop::gauge(std::vector<std::string> env) {
     if (std::none_of(env.begin(), env.end(),

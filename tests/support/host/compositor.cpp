@@ -19,21 +19,6 @@ using namespace std::chrono_literals;
 
 constexpr char kSocket[] = "wayland-1";
 
-std::string read_all(const std::string &path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string program_path(const std::string &tool) {
-    std::istringstream dirs(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-        if (!dir.empty() && std::filesystem::exists(dir + "/" + tool)) return dir + "/" + tool;
-    return "";
-}
-
 // The program each starts as its session: it leaves its environment where
 // the test finds it, then lasts as long as the test and its folder do. Each
 // compositor ends with its session, so none outlives a test that crashed.
@@ -49,7 +34,7 @@ std::string write_session(const std::string &dir) {
 // KWin's binary carries a file capability a container refuses to grant; a
 // plain copy (named as KWin expects, for its own platform plugin) runs.
 std::string kwin_copy(const std::string &dir, std::string &error) {
-    const std::string from = program_path("kwin_wayland");
+    const std::string from = voltrim_test::path_of("kwin_wayland");
     std::string to = dir + "/bin/kwin_wayland";
     std::error_code ec;
     std::filesystem::create_directories(dir + "/bin", ec);
@@ -189,7 +174,7 @@ std::unique_ptr<Compositor> Compositor::start(CompositorKind kind, const Composi
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < deadline && c->process_->running()) {
         if (std::filesystem::exists(dir + "/ready")) {
-            const std::string environment = read_all(dir + "/ready");
+            const std::string environment = voltrim_test::file_text(dir + "/ready");
             // Not every compositor takes the socket's name from its command line.
             for (const std::string &s : settings(environment, {"WAYLAND_DISPLAY"})) c->socket_ = s.substr(16);
             if (options.xwayland) c->x_env_ = settings(environment, {"DISPLAY", "XAUTHORITY"});
@@ -213,6 +198,6 @@ std::vector<std::string> Compositor::env() const {
             "WAYLAND_DISPLAY=" + (socket_.rfind('/', 0) == 0 ? socket_ : dir_ + "/" + socket_)};
 }
 
-std::string Compositor::log() const { return read_all(dir_ + "/compositor.err"); }
+std::string Compositor::log() const { return voltrim_test::file_text(dir_ + "/compositor.err"); }
 
 }  // namespace voltrim_test

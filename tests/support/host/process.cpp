@@ -30,13 +30,6 @@ bool inherited(const char *entry, const std::vector<std::string> &set) {
            std::strncmp(entry, "DISPLAY=", 8) != 0 && std::strncmp(entry, "WAYLAND_DISPLAY=", 16) != 0;
 }
 
-std::string read_file(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 int decode(int status) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -51,13 +44,22 @@ bool redirect(const std::string &path, int fd) {
 
 }  // namespace
 
-bool on_path(const std::string &tool) {
+std::string path_of(const std::string &tool) {
     const char *path = std::getenv("PATH");
     std::istringstream dirs(path ? path : "/usr/bin:/bin");
     std::string dir;
     while (std::getline(dirs, dir, ':'))
-        if (!dir.empty() && access((dir + "/" + tool).c_str(), X_OK) == 0) return true;
-    return false;
+        if (!dir.empty() && access((dir + "/" + tool).c_str(), X_OK) == 0) return dir + "/" + tool;
+    return "";
+}
+
+bool on_path(const std::string &tool) { return !path_of(tool).empty(); }
+
+std::string file_text(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::string missing_tool(const std::vector<std::string> &tools) {
@@ -163,8 +165,8 @@ Outcome run(const std::vector<std::string> &argv, const std::vector<std::string>
     }
     if (const auto code = p->wait(limit)) o.code = *code;
     p.reset();
-    o.out = read_file(base + ".out");
-    o.err = read_file(base + ".err");
+    o.out = file_text(base + ".out");
+    o.err = file_text(base + ".err");
     std::filesystem::remove(base + ".out");
     std::filesystem::remove(base + ".err");
     return o;

@@ -15,8 +15,12 @@ namespace voltrim_test {
 
 using std::chrono::milliseconds;
 
+// Where `tool` is on PATH, or "" when it is not.
+std::string path_of(const std::string &tool);
 // Whether `tool` is on PATH.
 bool on_path(const std::string &tool);
+// What a file holds ("" for a file that is not there).
+std::string file_text(const std::string &path);
 // The first of `tools` that is not on PATH, or "" when all are.
 std::string missing_tool(const std::vector<std::string> &tools);
 
