@@ -5,7 +5,6 @@
 // sides build from the same header.
 #pragma once
 
-
 namespace plat {
 
 class Driver;
